@@ -382,6 +382,39 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   // (a panel's entries grow in with their frame); waits for it. "path#n" is the n-th such control
   // in the order they are drawn, for the rows of a list that share one name.
   void Press(ScreenDriver& game, const std::string& path, double seconds = 20.0) {
+    game.Click(Locate(game, path, seconds));
+  }
+
+  // The pointer moved from the window's corner to the middle of what shows of the drawn element
+  // whose object path ends with `path`, once it holds still, and left resting there: a mark that
+  // explains itself while the pointer is over it, so a text that did not show before must show
+  // within 10 s of real time. "path#n" as for Press.
+  void RestOn(ScreenDriver& game, const std::string& path, double seconds = 20.0) {
+    game.Move(0.0f, 0.0f);
+    game.Frames(2);
+    const std::set<std::string> before = ShownTexts(game.Record());
+    const base::ScreenElement at = Locate(game, "@" + path, seconds);
+    game.Move(at.visible.CentreX(), at.visible.CentreY());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+      if (!std::ranges::includes(before, ShownTexts(game.Record()))) return;
+      game.Frames(5);
+    }
+    throw testing_support::ScreenDriverError("the pointer on " + path + " showed no text on " +
+                                             testing_support::DescribeScreen(game.last()));
+  }
+
+  // The texts of the record that show.
+  static std::set<std::string> ShownTexts(const base::ScreenRecord& record) {
+    std::set<std::string> shown;
+    for (const base::ScreenElement& e : record.elements) {
+      if (e.text && !e.visible.Empty()) shown.insert(e.text->value);
+    }
+    return shown;
+  }
+
+  // The element of Press and RestOn, once it holds still; after `seconds`, where it shows then.
+  base::ScreenElement Locate(ScreenDriver& game, const std::string& path, double seconds) {
     std::string name = path;
     std::size_t nth = 1;
     if (const std::size_t mark = path.rfind('#'); mark != std::string::npos) {
@@ -423,17 +456,12 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     while (true) {
       const base::ScreenRecord record = game.Record();
       const std::optional<base::ScreenElement> now = find(record);
-      if (now && before && Same(now->visible, before->visible)) {
-        game.Click(*now);
-        return;
-      }
+      if (now && before && Same(now->visible, before->visible)) return *now;
       if (std::chrono::steady_clock::now() >= until) {
-        if (now) {
-          game.Click(*now);
-          return;
-        }
-        throw testing_support::ScreenDriverError("no control " + path + " to press on " +
-                                                 testing_support::DescribeScreen(record));
+        if (now) return *now;
+        throw testing_support::ScreenDriverError(
+            "no " + std::string(drawn ? "element " : "control ") + path + " on " +
+            testing_support::DescribeScreen(record));
       }
       before = now;
       game.Frames(now ? 2 : 5);
@@ -520,13 +548,6 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   // away: a screen closed over another shows no text of its own (the texts under an opaque
   // screen count as shown), so its press would wait the whole 10 s.
   void PressAndWait(ScreenDriver& game, std::string_view presses, bool closes = false) {
-    const auto values = [](const base::ScreenRecord& record) {
-      std::set<std::string> shown;
-      for (const base::ScreenElement& e : record.elements) {
-        if (e.text && !e.visible.Empty()) shown.insert(e.text->value);
-      }
-      return shown;
-    };
     const auto controls = [](const base::ScreenRecord& record) {
       std::set<std::string> reachable;
       for (const base::ScreenElement& e : record.elements) {
@@ -543,8 +564,15 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         typed = press.substr(equals + 1);
         press.resize(equals);
       }
+      // "~path": the pointer rests on a drawn element, pressing nothing.
+      const bool rests = press.starts_with('~');
+      if (rests) press.erase(0, 1);
       const base::ScreenRecord first = game.Record();
-      Press(game, press);
+      if (rests) {
+        RestOn(game, press);
+      } else {
+        Press(game, press);
+      }
       if (typed) Retype(game, press, *typed);
       if (press.starts_with('@')) {
         // A drawn element answers in the screen's own time (a site on the stage auction's map
@@ -562,7 +590,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
           }
         }
       } else {
-        const std::set<std::string> before = values(first);
+        const std::set<std::string> before = ShownTexts(first);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         const auto shows = [&press, &controls](const base::ScreenRecord& record) {
           return std::ranges::any_of(controls(record), [&press](const std::string& at) {
@@ -571,7 +599,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         };
         while (std::chrono::steady_clock::now() < until) {
           const base::ScreenRecord now = game.Record();
-          if (!std::ranges::includes(before, values(now)) || (closes && !shows(now))) break;
+          if (!std::ranges::includes(before, ShownTexts(now)) || (closes && !shows(now))) break;
           game.Frames(5);
         }
       }
@@ -611,8 +639,13 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   void Capture(ScreenDriver& game, const Screen& screen) {
     const std::filesystem::path folder = ScreensRoot() / code();
     std::filesystem::create_directories(folder);
+    const std::string_view opener = screen.opener;
+    const std::string_view lastStep = opener.substr(opener.rfind(';') + 1);
     for (const Shape& shape : kShapes) {
       game.Resize(shape.width, shape.height);
+      // A screen shown while the pointer rests on an element: the pointer follows the element to
+      // where the shape draws it.
+      if (lastStep.starts_with('~')) RestOn(game, std::string(lastStep.substr(1)));
       base::ScreenRecord record = SettledWithoutPassing(game);
       // What the screen holds, once: the same objects in either shape.
       if (&shape == &kShapes[0]) {

@@ -29,7 +29,9 @@
 // The campaign's screens as the screen crawl opens them (<LAYER>_CRAWL of
 // frontend/util/screen_lists.h): the round report with made-up data; a campaign in its second
 // round from its start (the summary of the year, the round's level menu, the screen with its
-// welcome hint, then the screen once the hint is answered); and from there each tile's panel
+// welcome hint, then the screen once the hint is answered); from there the screen's hint line
+// while the pointer rests on the bank tile's mark (the one mark, so the longest hint), and each
+// tile's panel
 // (the hub, the bank and its loans, the offers, the auctions, the card game), the artifacts, the
 // gallery and the records, then what a panel's entries open (the bank's loan form, an offer
 // chosen, the hub's round results, the card game's table before its stake is paid, the parcel's
@@ -53,6 +55,7 @@
   C("round level menu",   "Campaign", "round-2",  "RoundSummary(Clone)/Continue") \
   C("campaign screen",    "Campaign", "round-2",  "LevelMenu(Clone)/Window/Back") \
   C("campaign answered",  "Campaign", "round-2",  "HintPanel/Bubble/FirstButton") \
+  C("campaign hint line", "Campaign", "campaign", "~Panels/Bank/HintMark") \
   C("campaign hub",       "Campaign", "campaign", "Panels/Hub") \
   C("campaign bank",      "Campaign", "campaign", "Panels/Bank") \
   C("campaign offers",    "Campaign", "campaign", "Panels/Offers") \

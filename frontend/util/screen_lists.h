@@ -56,7 +56,10 @@
 //   object path, split by ';' ("" for the state's own screen); "path#n" is the n-th control of
 //   that path as drawn, for the rows of a list that share one name; "@path" is a drawn element
 //   that is no control of its own, pressed where it shows (the screen under it takes the press);
-//   "path=text" is an input field pressed, emptied and `text` typed into it.
+//   "path=text" is an input field pressed, emptied and `text` typed into it; "~path" is a drawn
+//   element the pointer moves to the middle of and rests on, pressing nothing, in each window
+//   shape the screen is taken in (a mark that explains itself while the pointer is over it: a
+//   text that did not show before must show).
 //
 // Views that a scene or prefab of the game creates need no line to pass the check
 // (apps/game/view_openers_test.cpp); every other view of the front end needs one of the two, so
