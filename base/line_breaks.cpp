@@ -146,8 +146,10 @@ bool IsOpening(char32_t c) {
 }  // namespace
 
 bool MayBreakBetween(char32_t before, char32_t after) {
-  if (IsClosing(after) || IsNonStarter(after) || IsOpening(before)) return false;
+  if (!MayStartLine(after) || IsOpening(before)) return false;
   return IsCjk(before) || IsCjk(after);
 }
+
+bool MayStartLine(char32_t c) { return !IsClosing(c) && !IsNonStarter(c); }
 
 }  // namespace base

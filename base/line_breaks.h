@@ -16,4 +16,8 @@ namespace base {
 
 bool MayBreakBetween(char32_t before, char32_t after);
 
+// Whether a line may start with the character: not closing punctuation nor a mark that belongs to
+// the character before it (what MayBreakBetween never breaks before).
+bool MayStartLine(char32_t c);
+
 }  // namespace base

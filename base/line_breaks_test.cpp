@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace base {
 namespace {
 
@@ -62,6 +64,20 @@ TEST(LineBreaksTest, LinesBreakBesideCjkTextButNotAtItsPunctuationItsSmallKanaNo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MayBreakBetween(c.before, c.after), c.breaks);
+  }
+}
+
+TEST(LineBreaksTest, ALineStartsWithNoCharacterThatNoBreakMayComeBefore) {
+  struct Case {
+    char32_t c;
+    bool starts;
+  };
+  const Case cases[] = {{U'。', false}, {U'」', false}, {U'!', false}, {U'ッ', false},
+                        {U'ー', false}, {U'々', false}, {U'登', true}, {U'ア', true},
+                        {U'「', true},  {U'a', true},   {U'다', true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<uint32_t>(c.c));
+    EXPECT_EQ(MayStartLine(c.c), c.starts);
   }
 }
 

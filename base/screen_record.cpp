@@ -150,6 +150,7 @@ nlohmann::json ScreenRecordToJson(const ScreenRecord& r) {
                    {"extent", RectJson(e.text->extent)},
                    {"fits", e.text->fits}};
       if (e.text->scrolls) j["text"]["scrolls"] = true;
+      if (!e.text->lines.empty()) j["text"]["lines"] = e.text->lines;
     }
     if (e.control) {
       j["control"] = {{"kind", e.control->kind},
@@ -216,6 +217,12 @@ ScreenRecord ScreenRecordFromJson(const nlohmann::json& root) {
       text.fits = ReadBool(Field(*t, "fits"), "fits");
       // Written only for a page: a plain text has none.
       if (const auto s = t->find("scrolls"); s != t->end()) text.scrolls = ReadBool(*s, "scrolls");
+      // Written only when the layer laid the text out in lines.
+      if (const auto l = t->find("lines"); l != t->end()) {
+        if (!l->is_array()) BadRecord("lines is not a list");
+        text.lines.reserve(l->size());
+        for (const Json& line : *l) text.lines.push_back(ReadString(line, "a line"));
+      }
       e.text = std::move(text);
     }
     if (const auto c = j.find("control"); c != j.end()) {

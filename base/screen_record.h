@@ -55,7 +55,9 @@ struct ScreenColor {
 };
 
 struct ScreenText {
-  std::string value;        // the characters shown (markup removed), lines joined by '\n'
+  // The characters of the text (markup removed), its own line breaks kept; for a text its layer
+  // cut short (an ellipsis, a line limit), the lines it shows joined by '\n'.
+  std::string value;
   float fontPixels = 0.0f;  // the font's size in window pixels
   ScreenRect extent;        // the glyphs' cells as laid out, before any clipping
   // The glyphs lie inside the element's rectangle (a text that overflows it does not fit).
@@ -64,6 +66,9 @@ struct ScreenText {
   // its viewport, and `extent` is the whole page, which runs on past it where the view scrolls.
   // Only the part the viewport shows (`extent` within `visible`) is on the screen.
   bool scrolls = false;
+  // Its lines as laid out and drawn, top to bottom, where its text wraps and breaks: what a
+  // reader sees of where each line starts and ends. Empty when its layer gives none.
+  std::vector<std::string> lines = {};
 };
 
 // The control a press on the element goes to: the element itself, or the object above it that

@@ -63,6 +63,12 @@ TEST(ScreenRecordTest, ItsJsonFormReadsBackTheSame) {
   ScreenRecord page = r;
   page.elements[1].text->scrolls = true;
   EXPECT_TRUE(ScreenRecord::FromJson(page.ToJson()).elements[1].text->scrolls);
+  // The laid-out lines come back in their order, and a text laid out in none has none.
+  EXPECT_TRUE(label.text->lines.empty());
+  ScreenRecord wrapped = r;
+  wrapped.elements[1].text->lines = {"Start", "\xE6\xB8\xB8\xE6\x88\x8F"};
+  EXPECT_EQ(ScreenRecord::FromJson(wrapped.ToJson()).elements[1].text->lines,
+            wrapped.elements[1].text->lines);
   // The views come back when the record has them, and a record without has none.
   EXPECT_TRUE(back.views.empty());
   ScreenRecord withViews = r;
@@ -89,6 +95,8 @@ TEST(ScreenRecordTest, TextThatIsNotARecordIsRefused) {
       good.substr(0, good.size() / 2),
       replaced("\"frame\":42", "\"views\":\"Button\",\"frame\":42"),
       replaced("\"frame\":42", "\"views\":[7],\"frame\":42"),
+      replaced("\"fits\":true", "\"fits\":true,\"lines\":\"Start\""),
+      replaced("\"fits\":true", "\"fits\":true,\"lines\":[\"Start\",1]"),
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(c.substr(0, 80));

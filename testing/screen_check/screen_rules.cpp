@@ -7,6 +7,9 @@
 #include <map>
 #include <utility>
 
+#include "base/line_breaks.h"
+#include "base/utf16.h"
+
 namespace testing_support {
 namespace {
 
@@ -43,6 +46,88 @@ std::pair<float, const char*> Overrun(const ScreenRect& outer, const ScreenRect&
   }};
   return *std::max_element(sides.begin(), sides.end(),
                            [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::u32string Decoded(std::string_view text) {
+  std::u32string out;
+  for (std::size_t at = 0; at < text.size();) out.push_back(base::DecodeUtf8(text, at));
+  return out;
+}
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == 0x3000; }
+
+// A character of a word: a letter or digit of any script, an ideograph, a kana, a hangul
+// syllable; not punctuation, a symbol, a space or a combining mark, which a reader takes with the
+// character beside it.
+bool IsWordCharacter(char32_t c) {
+  if (c < 0x80)
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+  const auto in = [c](char32_t from, char32_t to) { return c >= from && c <= to; };
+  if (in(0x80, 0xBF) || c == 0xD7 || c == 0xF7) return false;  // Latin-1 punctuation, signs
+  if (in(0x0300, 0x036F) || in(0xFE00, 0xFE0F)) return false;  // combining marks, selectors
+  if (in(0x2000, 0x2BFF) || in(0x2E00, 0x2E7F)) return false;  // punctuation, symbols, arrows
+  if (in(0x3000, 0x303F)) return in(0x3005, 0x3007);           // CJK punctuation but 々〆〇
+  if (c == 0x30A0 || c == 0x30FB || in(0x3099, 0x309C)) return false;  // ゠ ・ sound marks
+  if (in(0xFE30, 0xFE6F)) return false;                                // CJK and small forms
+  if (in(0xFF01, 0xFF0F) || in(0xFF1A, 0xFF20) || in(0xFF3B, 0xFF40) || in(0xFF5B, 0xFF65)) {
+    return false;  // full-width punctuation
+  }
+  return !in(0x1F000, 0x1FAFF);  // emoji and pictographs
+}
+
+// The text without spaces: how its lines and its characters are matched.
+std::u32string Unspaced(std::u32string_view text) {
+  std::u32string out;
+  for (const char32_t c : text) {
+    if (!IsSpace(c)) out.push_back(c);
+  }
+  return out;
+}
+
+// For each of a text's laid-out lines, whether a wrap started it (not the text's start nor a line
+// break of its own). Nothing when the lines are not its characters laid out (a text cut short
+// shows its lines, ellipsis and all, as its value).
+std::optional<std::vector<bool>> WrapStarts(const base::ScreenText& text) {
+  if (text.lines.empty()) return std::nullopt;
+  std::vector<std::u32string> paragraphs;
+  const std::u32string value = Decoded(text.value);
+  for (std::size_t at = 0;;) {
+    const std::size_t end = value.find(U'\n', at);
+    paragraphs.push_back(Unspaced(std::u32string_view(value).substr(at, end - at)));
+    if (end == std::u32string::npos) break;
+    at = end + 1;
+  }
+  std::vector<bool> starts;
+  std::size_t paragraph = 0;
+  std::u32string sofar;  // of the paragraph, on the lines up to this one
+  for (const std::string& line : text.lines) {
+    if (paragraph >= paragraphs.size()) return std::nullopt;
+    starts.push_back(!sofar.empty());
+    sofar += Unspaced(Decoded(line));
+    if (sofar == paragraphs[paragraph]) {
+      ++paragraph;
+      sofar.clear();
+    } else if (!paragraphs[paragraph].starts_with(sofar) || sofar.empty()) {
+      return std::nullopt;
+    }
+  }
+  if (paragraph != paragraphs.size()) return std::nullopt;
+  return starts;
+}
+
+// Lines [from, to) of a text, each quoted, with "..." for those left out before and after.
+std::string QuotedLines(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+  std::string out = "[";
+  if (from > 0) out += "..., ";
+  for (std::size_t i = from; i < to; ++i) {
+    if (i > from) out += ", ";
+    std::string_view line = lines[i];
+    std::size_t end = std::min<std::size_t>(line.size(), 40);
+    while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+    out += "\"" + std::string(line.substr(0, end)) + (end < line.size() ? "...\"" : "\"");
+  }
+  if (to < lines.size()) out += ", ...";
+  return out + "]";
 }
 
 bool HasLetters(std::string_view text) {
@@ -88,6 +173,7 @@ class Checker {
 
   std::vector<ScreenFinding> Run() {
     Texts();
+    Lines();
     Controls();
     TextsOverTexts();
     Containment();
@@ -139,6 +225,33 @@ class Checker {
         Add(e.path, "text-size",
             Quoted(e.text->value) + " is " + size + " px at the reference height, below " +
                 Pixels(ScreenRules::kMinReferencePixels));
+      }
+    }
+  }
+
+  // Where a wrapped text breaks: its last line is more than one character, and no line a wrap
+  // started begins with a character that never starts a line.
+  void Lines() {
+    for (const ScreenElement& e : record_.elements) {
+      if (!Shown(e) || !e.text || !HasLetters(e.text->value)) continue;
+      const std::optional<std::vector<bool>> wrapped = WrapStarts(*e.text);
+      if (!wrapped) continue;
+      const std::vector<std::string>& lines = e.text->lines;
+      std::size_t first = 0;  // the line that starts the paragraph
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!(*wrapped)[i]) first = i;
+        const std::u32string line = Unspaced(Decoded(lines[i]));
+        if ((*wrapped)[i] && !line.empty() && !base::MayStartLine(line.front())) {
+          Add(e.path, "line-start",
+              "line " + std::to_string(i + 1) + " of " + QuotedLines(lines, i - 1, i + 1) +
+                  " starts with a character that never starts a line");
+        }
+        const bool last = i + 1 == lines.size() || !(*wrapped)[i + 1];
+        if (last && i > first && std::ranges::count_if(line, IsWordCharacter) == 1) {
+          Add(e.path, "lone-char",
+              QuotedLines(lines, i >= first + 3 ? i - 3 : first, i + 1) +
+                  " wraps its last character onto a line of its own");
+        }
       }
     }
   }

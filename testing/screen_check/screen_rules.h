@@ -11,6 +11,12 @@
 // The rules (their names are the `rule` of a finding):
 //   text-fit       a text's glyphs run past its rectangle
 //   text-size      a text smaller than kMinReferencePixels at the reference height
+//   lone-char      a text wrapped onto two or more lines whose last line (of the text, or of one
+//                  of its paragraphs) is one character: a single letter or digit, ideograph, kana
+//                  or hangul syllable, with any punctuation beside it
+//   line-start     a line a wrap started that begins with a character no line may start with
+//                  (base::MayStartLine: closing punctuation, a small kana, the prolonged sound
+//                  mark)
 //   overlap        two controls that take input overlap
 //   text-overlap   two texts drawn over each other (no opaque panel between hides the lower)
 //   outside-panel  a control or text runs past the panel it lies in

@@ -139,6 +139,60 @@ TEST_F(ScreenRulesTest, FontSizesAreJudgedAtTheReferenceHeight) {
   EXPECT_THAT(Rules(), ElementsAre("text-size Root/Text1"));
 }
 
+TEST_F(ScreenRulesTest, AWrapThatLeavesOneCharacterAloneOrStartsALineBadlyIsFound) {
+  struct Case {
+    const char* name;
+    const char* value;
+    std::vector<std::string> lines;
+    std::vector<std::string> rules;
+  };
+  const Case cases[] = {
+      {"a kana alone", "ログインする", {"ログインす", "る"}, {"lone-char"}},
+      {"a kana with its full stop", "開始します。", {"開始しま", "す。"}, {"lone-char"}},
+      {"a hangul syllable", "로그인하기", {"로그인하", "기"}, {"lone-char"}},
+      {"a digit after a space", "Level 5", {"Level", "5"}, {"lone-char"}},
+      {"a letter and its parenthesis", "Runde (a)", {"Runde", "(a)"}, {"lone-char"}},
+      {"a paragraph's last line",
+       "Erste Zeile\nzweite Zeile x",
+       {"Erste Zeile", "zweite Zeile", "x"},
+       {"lone-char"}},
+      {"a small kana starting a line", "チェック", {"チェ", "ック"}, {"line-start"}},
+      {"the prolonged sound mark starting a line",
+       "データのセーブ",
+       {"データのセ", "ーブ"},
+       {"line-start"}},
+      {"a full stop alone", "保存しました。", {"保存しました", "。"}, {"line-start"}},
+      {"a balanced break", "ゲームを開始する", {"ゲームを", "開始する"}, {}},
+      {"two letters on the last line", "Начать игру за", {"Начать игру", "за"}, {}},
+      {"one line", "5", {"5"}, {}},
+      {"the text's own line break", "Runde\n2", {"Runde", "2"}, {}},
+      {"a text cut short, its lines its value", "ログインし\nて…", {"ログインし", "て…"}, {}},
+      {"lines that are not its text", "ログインする", {"ログイン", "す"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    record_.elements.clear();
+    const int text = Text(c.value, {100, 100, 400, 120});
+    At(text).text->lines = c.lines;
+    std::vector<std::string> rules;
+    for (const ScreenFinding& f : Check()) rules.push_back(f.rule);
+    EXPECT_EQ(rules, c.rules);
+  }
+}
+
+TEST_F(ScreenRulesTest, AWrapFindingShowsTheTextsLines) {
+  At(Text("ログインする", {100, 100, 400, 120})).text->lines = {"ログインす", "る"};
+  At(Text("チェック", {100, 300, 400, 120})).text->lines = {"チェ", "ック"};
+  const std::vector<ScreenFinding> found = Check();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].Line(),
+            "menu / de / Root/Text0: lone-char: [\"ログインす\", \"る\"] wraps its last character "
+            "onto a line of its own");
+  EXPECT_EQ(found[1].Line(),
+            "menu / de / Root/Text1: line-start: line 2 of [\"チェ\", \"ック\"] starts with a "
+            "character that never starts a line");
+}
+
 TEST_F(ScreenRulesTest, OverlappingControlsAreFoundOnceAPairWithTheOverlap) {
   const int panel = Panel({500, 200, 900, 700});
   Button("Quit", {600, 500, 400, 100}, "Quit to menu", panel);

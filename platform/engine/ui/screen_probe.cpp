@@ -131,14 +131,27 @@ std::string Stripped(const std::string& text, bool richText) {
   return out;
 }
 
-// The characters a text shows, markup removed, and its font size in its object's units.
-std::string ShownText(const GameObject& go, float& fontSize) {
+std::vector<std::string> LinesOf(const TextLayout& layout) {
+  std::vector<std::string> lines;
+  lines.reserve(layout.lines.size());
+  for (const TextLine& line : layout.lines) {
+    std::string& out = lines.emplace_back();
+    for (const char32_t c : line.characters) base::AppendUtf8(out, c);
+  }
+  return lines;
+}
+
+// The characters a text shows, markup removed, its lines as its mesh lays them out, and its font
+// size in its object's units.
+std::string ShownText(const GameObject& go, float& fontSize, std::vector<std::string>& lines) {
   if (const Ref<Text> t = go.GetComponent<Text>()) {
     fontSize = static_cast<float>(t->shownFontSize());
+    lines = LinesOf(t->Layout());
     return Stripped(t->text(), t->supportRichText);
   }
   if (const Ref<TMP_Text> t = go.GetComponent<TMP_Text>()) {
     fontSize = t->fontSize();
+    lines = LinesOf(t->Layout());
     return Stripped(t->text(), t->richText);
   }
   return {};
@@ -217,7 +230,7 @@ struct RecordBuilder {
     if (!item.glyphs.empty()) {
       float fontSize = 0.0f;
       base::ScreenText text;
-      text.value = ShownText(*go, fontSize);
+      text.value = ShownText(*go, fontSize, text.lines);
       // The font's size in pixels: its size in the object's units, as the object's unit maps.
       const Transform* t = go->transformPointer();
       const Vector3 o = t->TransformPoint({0, 0, 0});

@@ -214,6 +214,24 @@ TEST_F(ScreenProbeTest, AnOverflowingTextDoesNotFitAndAScaledCanvasScalesItsFont
   EXPECT_FALSE(e->control);
 }
 
+// The record holds a text's lines where its mesh breaks them; its value stays its own text.
+TEST_F(ScreenProbeTest, AWrappedTextRecordsItsLinesAsDrawn) {
+  // Headless, a character is half its font size wide: ten of 20 px fill 100 px.
+  const Ref<Text> text = AddGraphic<Text>(canvas_, "Note", {10, 300, 100, 80});
+  text->SetFontSize(20);
+  text->SetText("<b>Start</b> a new game\nnow");
+  const Ref<TMP_Text> kana = AddGraphic<TextMeshProUGUI>(canvas_, "Kana", {10, 100, 50, 60});
+  kana->SetFontSize(20);
+  kana->SetText("ログインする");
+  const base::ScreenRecord& record = Frame();
+  const base::ScreenElement* note = record.FindText("Start a new game\nnow");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text->lines, (std::vector<std::string>{"Start a", "new game", "now"}));
+  const base::ScreenElement* login = record.FindText("ログインする");
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->text->lines, (std::vector<std::string>{"ログインす", "る"}));
+}
+
 TEST_F(ScreenProbeTest, AWorldLabelAndASpriteArePlacedThroughTheirCamera) {
   // 600 pixels show 10 units: 60 pixels a unit, the camera's position at the window's middle.
   const Ref<Camera> camera = GameObject::Create("Main Camera")->AddComponent<Camera>();

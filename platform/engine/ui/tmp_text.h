@@ -88,6 +88,8 @@ class TMP_Text : public Graphic, public ILayoutElement {
   // The index of the rich-text link (<link=...>, numbered from 0 in the order they open) whose
   // laid-out character cell holds the point, in the rect transform's local space; -1 for none.
   int32_t FindLinkAt(Vector2 localPoint) const;
+  // The lines as drawn in the current rect.
+  TextLayout Layout() const { return Layout(text_, true); }
 
  protected:
   TMP_Text() = default;

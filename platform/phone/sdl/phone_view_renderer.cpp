@@ -607,10 +607,14 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
     return extent;
   };
 
-  auto record = [&](std::string value, double fontPixels, const Rect& extent, bool cut,
-                    const Color& color) {
+  auto record = [&](std::string value, const TextLayout& layout, double fontPixels,
+                    const Rect& extent, bool cut, const Color& color) {
     base::ScreenText t;
     t.value = std::move(value);
+    for (const TextLayout::Line& line : layout.lines) {
+      std::string& out = t.lines.emplace_back();
+      for (const TextLayout::Segment& s : line.segments) out += s.text;
+    }
     t.fontPixels = static_cast<float>(fontPixels);
     t.extent = ToScreen(extent);
     t.fits = !cut && extent.MinX() >= px.MinX() - 1 && extent.MaxX() <= px.MaxX() + 1 &&
@@ -698,7 +702,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
             shownColor = piece.color;
           }
         }
-        record(layout.cut ? Joined(layout) : label->Text(), drawnSize, extent, layout.cut,
+        record(layout.cut ? Joined(layout) : label->Text(), layout, drawnSize, extent, layout.cut,
                shownColor);
       }
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
@@ -758,7 +762,9 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
           SetClip(list_, clip);
         }
         const Rect extent = drawText(layout, textBox, align, true, 0, box);
-        if (!shown.empty()) record(shown, size, extent, layout.width > box.Width() + 1, color);
+        if (!shown.empty()) {
+          record(shown, layout, size, extent, layout.width > box.Width() + 1, color);
+        }
         const bool blinkOn = std::fmod(std::max(0.0, now_ - frame.state.caretMoved), 1.0) < 0.6;
         if (editing && blinkOn) {
           double startX = textBox.MinX();
@@ -790,7 +796,8 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
             options);
         const Rect extent = drawText(layout, box, TextAlignment::Left, false,
                                      textView->ContentOffset().y * map.scale, px);
-        record(textView->VisibleText(), font.pointSize * map.scale, extent, false, Color::Black());
+        record(textView->VisibleText(), layout, font.pointSize * map.scale, extent, false,
+               Color::Black());
         text->scrolls = true;
       }
     } else if (auto* web = dynamic_cast<WebView*>(&view)) {
@@ -805,7 +812,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
             TextLayout::Lay(*fonts_, PiecesOf(page, font, Color::Black(), map.scale), options);
         const Rect extent = drawText(layout, box, TextAlignment::Left, false,
                                      frame.state.PageOffsetOf(&view) * map.scale, px);
-        record(page.String(), font.pointSize * map.scale, extent, false, Color::Black());
+        record(page.String(), layout, font.pointSize * map.scale, extent, false, Color::Black());
         text->scrolls = true;
       }
     }

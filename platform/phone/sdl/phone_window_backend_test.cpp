@@ -432,6 +432,36 @@ TEST(PhoneWindowBackendTest, AStyledLabelRecordsTheColourItsTextIsDrawnIn) {
   EXPECT_EQ(shown->color.b, 90);
 }
 
+// The record holds a label's lines where the window breaks them, and a cut one's ellipsis.
+TEST(PhoneWindowBackendTest, ALabelRecordsItsLinesAsDrawn) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  const std::string words = "Sign in with your account to keep your progress";
+  auto wrapped = std::make_shared<Label>(Rect{100, 100, 120, 200});
+  wrapped->SetNumberOfLines(0);
+  wrapped->SetText(words);
+  auto cut = std::make_shared<Label>(Rect{100, 400, 120, 30});
+  cut->SetIdentifier("cut");
+  cut->SetNumberOfLines(1);
+  cut->SetText(words);
+  stage.game().AddSubview(wrapped);
+  stage.game().AddSubview(cut);
+  stage.Frame();
+
+  const base::ScreenElement* shown = stage.Find(words);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_GE(shown->text->lines.size(), 3u);
+  std::string joined;
+  for (const std::string& line : shown->text->lines) joined += (joined.empty() ? "" : " ") + line;
+  EXPECT_EQ(joined, words);
+  const base::ScreenElement* shortened = stage.FindPath("cut");
+  ASSERT_NE(shortened, nullptr);
+  ASSERT_TRUE(shortened->text);
+  ASSERT_EQ(shortened->text->lines.size(), 1u);
+  EXPECT_TRUE(shortened->text->lines[0].ends_with("\u2026")) << shortened->text->lines[0];
+  EXPECT_EQ(shortened->text->value, shortened->text->lines[0]);
+}
+
 // A label sized to its text while the window had another scale (the window's size changed
 // since) shows the whole text: the rounding of its font's whole pixel size does not cut it.
 TEST(PhoneWindowBackendTest, ALabelSizedToItsTextAtAnotherScaleShowsItWhole) {
