@@ -20,4 +20,10 @@ bool MayBreakBetween(char32_t before, char32_t after);
 // the character before it (what MayBreakBetween never breaks before).
 bool MayStartLine(char32_t c);
 
+// Whether the character is of a word: a letter or digit of any script, an ideograph, a kana, a
+// hangul syllable; not punctuation, a symbol, a space nor a combining mark, which a reader takes
+// with the character beside it. A wrapped line holding only one (U"戏", U"告。", U"5") reads as
+// left over.
+bool IsWordCharacter(char32_t c);
+
 }  // namespace base

@@ -56,25 +56,6 @@ std::u32string Decoded(std::string_view text) {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == 0x3000; }
 
-// A character of a word: a letter or digit of any script, an ideograph, a kana, a hangul
-// syllable; not punctuation, a symbol, a space or a combining mark, which a reader takes with the
-// character beside it.
-bool IsWordCharacter(char32_t c) {
-  if (c < 0x80)
-    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-  const auto in = [c](char32_t from, char32_t to) { return c >= from && c <= to; };
-  if (in(0x80, 0xBF) || c == 0xD7 || c == 0xF7) return false;  // Latin-1 punctuation, signs
-  if (in(0x0300, 0x036F) || in(0xFE00, 0xFE0F)) return false;  // combining marks, selectors
-  if (in(0x2000, 0x2BFF) || in(0x2E00, 0x2E7F)) return false;  // punctuation, symbols, arrows
-  if (in(0x3000, 0x303F)) return in(0x3005, 0x3007);           // CJK punctuation but 々〆〇
-  if (c == 0x30A0 || c == 0x30FB || in(0x3099, 0x309C)) return false;  // ゠ ・ sound marks
-  if (in(0xFE30, 0xFE6F)) return false;                                // CJK and small forms
-  if (in(0xFF01, 0xFF0F) || in(0xFF1A, 0xFF20) || in(0xFF3B, 0xFF40) || in(0xFF5B, 0xFF65)) {
-    return false;  // full-width punctuation
-  }
-  return !in(0x1F000, 0x1FAFF);  // emoji and pictographs
-}
-
 // The text without spaces: how its lines and its characters are matched.
 std::u32string Unspaced(std::u32string_view text) {
   std::u32string out;
@@ -247,7 +228,7 @@ class Checker {
                   " starts with a character that never starts a line");
         }
         const bool last = i + 1 == lines.size() || !(*wrapped)[i + 1];
-        if (last && i > first && std::ranges::count_if(line, IsWordCharacter) == 1) {
+        if (last && i > first && std::ranges::count_if(line, base::IsWordCharacter) == 1) {
           Add(e.path, "lone-char",
               QuotedLines(lines, i >= first + 3 ? i - 3 : first, i + 1) +
                   " wraps its last character onto a line of its own");

@@ -17,6 +17,67 @@ struct Glyph {
 
 constexpr char32_t kEllipsis = U'\u2026';
 
+// A line as a range [begin, end) of glyphs; a break's newline or space is left out.
+struct Range {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// A paragraph's last line that a wrap left one character of a word on ("戏", "告。") reads as
+// left over: the line before gives it the characters after its last break, one break at a time,
+// until it holds two or the line would run past the width (then the wrap stays as it was). The
+// other lines keep their breaks.
+void KeepLastCharactersTogether(const std::vector<Glyph>& glyphs, std::vector<Range>& ranges,
+                                bool cut, double maxWidth) {
+  const auto words = [&](const Range& r) {
+    int n = 0;
+    for (std::size_t g = r.begin; g < r.end; ++g) n += base::IsWordCharacter(glyphs[g].c) ? 1 : 0;
+    return n;
+  };
+  const auto width = [&](const Range& r) {
+    double w = 0;
+    for (std::size_t g = r.begin; g < r.end; ++g) w += glyphs[g].advance;
+    return w;
+  };
+  for (std::size_t r = 1; r < ranges.size(); ++r) {
+    const Range before = ranges[r - 1];
+    const Range line = ranges[r];
+    const bool paragraphEnds = line.end >= glyphs.size() || glyphs[line.end].c == U'\n';
+    const bool wrapped = before.end < glyphs.size() && glyphs[before.end].c != U'\n';
+    // The cut text's last line ends in an ellipsis, not where the text ends.
+    if (!paragraphEnds || !wrapped || (cut && r + 1 == ranges.size()) || words(line) != 1) {
+      continue;
+    }
+    Range shorter = before;
+    Range longer = line;
+    bool kept = false;
+    while (!kept) {
+      // The last place inside the line before where it may break: after a space, or between two
+      // characters that may part.
+      std::size_t at = shorter.end;
+      bool found = false;
+      while (!found && at > shorter.begin + 1) {
+        --at;
+        const char32_t x = glyphs[at - 1].c;
+        const char32_t y = glyphs[at].c;
+        found = y != U' ' && (x == U' ' || base::MayBreakBetween(x, y));
+      }
+      if (!found) break;
+      Range next{shorter.begin, at};
+      while (next.end > next.begin && glyphs[next.end - 1].c == U' ') --next.end;
+      if (next.end == next.begin) break;
+      longer.begin = at;
+      shorter = next;
+      if (width(longer) > maxWidth + 0.5) break;
+      kept = words(longer) >= 2;
+    }
+    if (kept) {
+      ranges[r - 1] = shorter;
+      ranges[r] = longer;
+    }
+  }
+}
+
 }  // namespace
 
 TextLayout TextLayout::Lay(PhoneFonts& fonts, const std::vector<Piece>& pieces,
@@ -31,11 +92,6 @@ TextLayout TextLayout::Lay(PhoneFonts& fonts, const std::vector<Piece>& pieces,
       glyphs.push_back({c, p, fonts.Advance(c, piece.pixelSize, piece.bold)});
     }
   }
-  // Each line as a range [begin, end) of glyphs; a break's newline or space is left out.
-  struct Range {
-    std::size_t begin;
-    std::size_t end;
-  };
   std::vector<Range> ranges;
   const bool bounded = options.wrap && options.maxWidth > 0;
   std::size_t i = 0;
@@ -85,6 +141,8 @@ TextLayout TextLayout::Lay(PhoneFonts& fonts, const std::vector<Piece>& pieces,
     ranges.push_back({begin, end});
     i = next;
   }
+
+  if (bounded) KeepLastCharactersTogether(glyphs, ranges, cut, options.maxWidth);
 
   TextLayout layout;
   layout.cut = cut;

@@ -5,8 +5,10 @@
 // wraps, a line breaks at its last chance: a space, or between two characters beside Chinese,
 // Japanese or Korean text (which has no spaces), never inside a Latin word, before closing
 // punctuation nor after opening punctuation; a word wider than the line breaks before the
-// character that would pass the width. At most `maxLines` lines, the last one ending in "…" when
-// text was left out (or cut without one when not truncating).
+// character that would pass the width. A paragraph's last line that would hold one character of
+// a word ("戏", "试。") takes the characters after the last break of the line before. At most
+// `maxLines` lines, the last one ending in "…" when text was left out (or cut without one when
+// not truncating).
 //
 //   std::vector<TextLayout::Piece> pieces{{"登录", 32, true, white}};
 //   TextLayout layout = TextLayout::Lay(fonts, pieces, {.maxWidth = 300, .maxLines = 1});
