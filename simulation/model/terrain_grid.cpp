@@ -766,8 +766,9 @@ void TerrainGrid::RevealArea(RevealCircle& circle, FixedQ16 radius, FixedQ16 str
     const std::size_t usedUp = report ? WearReached(list, cover, q, inv, strength, changed)
                                       : wear(cover, list.Distances.data(), list.Offsets.data(),
                                              list.Offsets.size(), inv, strength);
-    // Used-up quarters stay so: the circle forgets them once they are an eighth of its list.
-    if (usedUp * 8 > list.Offsets.size()) {
+    // Used-up quarters stay so: the circle forgets them once they are a quarter of its list.
+    // (Forgetting them at an eighth cost more passes than the wears over them saved.)
+    if (usedUp * 4 > list.Offsets.size()) {
       std::size_t kept = 0;
       // Every entry is written to the next kept place and kept by a count, not a branch:
       // which quarters are used up follows no pattern a branch could learn.
