@@ -100,6 +100,9 @@ namespace {
 constexpr int32_t kSortingOrder = 10;
 // Over the hints too: a hint that comes while the question is open waits under its dimming.
 constexpr int32_t kLeaveQuestionSortingOrder = HintQueue::kSortingOrder + 1;
+// Over every part of the screen, the top bar's level button (made after it) too; under the
+// hints (which it holds while it shows) and the leave question.
+constexpr int32_t kIntroBoxSortingOrder = kSortingOrder + 1;
 constexpr Color kScreenColour{0.09f, 0.11f, 0.13f, 1.0f};
 constexpr Color kRowColour{0.16f, 0.19f, 0.23f, 1.0f};
 constexpr Color kPlayerRowColour{0.20f, 0.26f, 0.20f, 1.0f};
@@ -125,7 +128,8 @@ constexpr const char* kLevelCoinPrefab = "Campaign/LevelCoin";
 constexpr const char* kLevelButtonKey = "campaign.level.button";
 // The smallest size a panel entry's label shrinks to for its text to fit (its size is 32).
 constexpr int32_t kEntryLabelMinSize = 20;
-constexpr Color kIntroBoxColour{0.10f, 0.12f, 0.16f, 0.97f};
+// Opaque: the participant cards under the box showed through its text.
+constexpr Color kIntroBoxColour{0.10f, 0.12f, 0.16f, 1.0f};
 constexpr Color kMarkerWaitingColour{0.55f, 0.55f, 0.58f, 1.0f};
 constexpr Color kMarkerFirstColour{0.95f, 0.80f, 0.30f, 1.0f};
 constexpr Color kMarkerSecondColour{0.95f, 0.62f, 0.25f, 1.0f};
@@ -909,11 +913,23 @@ void AddIntroduction(const Ref<GameObject>& root, const Ref<GameObject>& endCont
   fade->SetActive(false);
   intro->fadeOverlay = panel;
 
+  // The box stands on a shade of its own over the whole screen, as the round's summary does:
+  // the box holds the screen's panels and hints, and its edge cut through the texts of the
+  // participant cards it lay over.
   const Ref<GameObject> box = parts::Child(root, "IntroBox");
-  parts::PlaceCentred(box, {0.0f, -60.0f}, {1000.0f, 360.0f});
-  box->AddComponent<Image>()->SetColor(kIntroBoxColour);
-  intro->introBoxText = parts::CentredText(box, "Text", {0.0f, 50.0f}, {920.0f, 220.0f}, 34);
-  const auto next = parts::MakeButton(box, "Next", {0.0f, -120.0f}, {320.0f, 80.0f});
+  parts::StretchOver(box);
+  const Ref<platform::engine::Canvas> canvas = box->AddComponent<platform::engine::Canvas>();
+  canvas->overrideSorting = true;
+  canvas->SetSortingOrder(kIntroBoxSortingOrder);
+  box->AddComponent<platform::engine::GraphicRaycaster>();
+  const Ref<GameObject> shade = parts::Child(box, "Shade");
+  parts::StretchOver(shade);
+  shade->AddComponent<Image>()->SetColor(Color(0.0f, 0.0f, 0.0f, PanelFrameShade::kAlpha));
+  const Ref<GameObject> window = parts::Child(box, "Window");
+  parts::PlaceCentred(window, {0.0f, -60.0f}, {1000.0f, 360.0f});
+  window->AddComponent<Image>()->SetColor(kIntroBoxColour);
+  intro->introBoxText = parts::CentredText(window, "Text", {0.0f, 50.0f}, {920.0f, 220.0f}, 34);
+  const auto next = parts::MakeButton(window, "Next", {0.0f, -120.0f}, {320.0f, 80.0f});
   next.label->SetText(CampaignText(kIntroBoxKey));
   intro->introBoxButton = next.button;
   box->SetActive(false);
