@@ -32,6 +32,7 @@
 #include "base/date_time.h"
 #include "frontend/app/app_screens.h"
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/campaign/campaign_intro_controller.h"
 #include "frontend/campaign/campaign_screens.h"
 #include "frontend/core/core_screens.h"
 #include "frontend/level/level_developer_scene.h"
@@ -162,19 +163,38 @@ constexpr ShownElsewhere kShownElsewhere[] = {
      "has gone (kPassing); cloud_save_notice_test checks it where it rests"},
 };
 
+// The accounts seated before the player in her campaign of four, on a map of three seats.
+constexpr const char* kFirstSeats[] = {"cora", "dirk", "enzo"};
+
 // What a quick campaign's first screens are answered with, in turn: the round's summary
 // continued, its level menu left and the welcome hint taken (the round-2 state's openers).
 constexpr std::string_view kOpeningAnswers =
     "RoundSummary(Clone)/Continue;LevelMenu(Clone)/Window/Back;HintPanel/Bubble/FirstButton";
 
 // The states the crawl reaches: the lists' State column.
-constexpr const char* kStates[] = {
-    "start",           "menu",          "level",         "level-tools",
-    "resumable",       "leaving",       "tutorial",      "signed-in",
-    "results",         "round-report",  "round-2",       "campaign-results",
-    "campaign",        "stage-auction", "timed-auction", "falling-price",
-    "online-campaign", "featured",      "line-demo",     "polyline-demo",
-    "line-chart-demo", "guest"};
+constexpr const char* kStates[] = {"start",
+                                   "menu",
+                                   "level",
+                                   "level-tools",
+                                   "resumable",
+                                   "leaving",
+                                   "tutorial",
+                                   "signed-in",
+                                   "results",
+                                   "round-report",
+                                   "round-2",
+                                   "campaign-results",
+                                   "campaign",
+                                   "stage-auction",
+                                   "timed-auction",
+                                   "falling-price",
+                                   "online-campaign",
+                                   "featured",
+                                   "line-demo",
+                                   "polyline-demo",
+                                   "line-chart-demo",
+                                   "guest",
+                                   "online-first-round"};
 
 // The states whose screens hold no text: the same in every language, taken in the first one
 // only (a text there fails the crawl, which then takes them in every language).
@@ -206,7 +226,7 @@ struct Part {
 const Part kParts[] = {
     {"menus",
      {"start", "menu", "level", "level-tools", "resumable", "leaving", "featured", "tutorial",
-      "guest", "signed-in", "online-campaign"}},
+      "guest", "signed-in", "online-campaign", "online-first-round"}},
     {"campaign",
      {"round-2", "campaign", "timed-auction", "stage-auction", "falling-price", "round-report",
       "results", "campaign-results", "line-demo", "polyline-demo", "line-chart-demo"}},
@@ -256,6 +276,8 @@ constexpr float kWayOutPace = 4.0f;
 const std::map<std::string_view, std::vector<const char*>> kComing = {
     {"campaign timed bidding", {"campaign.auction.log.first"}},
     {"campaign timed sold", {"campaign.auction.ended"}},
+    // Once the welcome's pointer has gone back and nothing stands over the screen.
+    {"online intro box", {frontend::CampaignIntroController::kBoxKeyA}},
 };
 constexpr float kComingPace = base::ScreenCommand::kMaxRate;
 constexpr double kComingSeconds = 60.0;
@@ -1039,6 +1061,11 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       const int64_t ada = SeedAccount(root / "services", "ada", "secret-ada");
       const int64_t bram = SeedAccount(root / "services", "bram", "secret-bram");
       SeedCampaign(root / "services", ada, bram);
+      std::vector<int64_t> before;
+      for (const char* name : kFirstSeats) {
+        before.push_back(SeedAccount(root / "services", name, std::string("secret-") + name));
+      }
+      SeedFourthSeat(root / "services", before, ada);
       SeedNotices(root / "services", ada, bram, "bram");
       SeedFriends(root / "services", ada, bram);
       testing_support::ServicesProcess services(DEPOSITS_LOCAL_SERVICES_EXECUTABLE,
@@ -1088,9 +1115,9 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       game.WaitForScene("Menu", 60);
       game.WaitForText(Say("menu.play"), 60);
       CrawlState(game, "signed-in", Say("menu.play"));
-      // Her one campaign, opened from its row in the lists.
+      // Her campaign with Bram, opened from its row in the lists.
       Press(game, "Menu/Content/Account");
-      Press(game, "Row");
+      PressCampaignRow(game, false);
       ReachScene(game, "Campaign", 180, Say("loading.continue.desktop"));
       AnswerOpening(game);
       // The reminder's answer opened the hub's panel, as the round-2 hint's does.
@@ -1099,6 +1126,15 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
                  HomeAsNow(game, {Say("common.back"), Say("common.close"),
                                   Say("campaign.payment.close"), Say("common.ok"), "X"}),
                  true);
+      // She leaves it by the question its Menu asked, and opens her other campaign, in its first
+      // round, where she sits fourth on a map of three seats: the round has no level of hers.
+      // Its round's summary and level menu are answered, not its welcome.
+      Press(game, "Confirm");
+      ReachScene(game, "Menu", 180, Say("loading.continue.desktop"));
+      PressCampaignRow(game, true);
+      ReachScene(game, "Campaign", 180, Say("loading.continue.desktop"));
+      AnswerFirstRoundOpening(game);
+      CrawlState(game, "online-first-round", std::optional<Home>(), true);
       Close(game);
     });
     std::filesystem::remove_all(root);
@@ -1155,6 +1191,105 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       }
     }
     t.Commit();
+  }
+
+  // The player's campaign with three others who took the short campaign's three seats before
+  // her (all seated: started), in its first round: its map has a level for three seats a round,
+  // and the fourth member holds none of them.
+  static void SeedFourthSeat(const std::filesystem::path& folder,
+                             const std::vector<int64_t>& before, int64_t player) {
+    const std::optional<services::CampaignDefinitionFiles> files =
+        services::CampaignDefinitionFiles::Read(testing_support::SourcePath("data"));
+    if (!files) throw testing_support::ScreenDriverError("the short campaign does not read");
+    if (before.size() != static_cast<std::size_t>(files->seats)) {
+      throw testing_support::ScreenDriverError("the short campaign's seats are not three");
+    }
+    std::vector<int64_t> members = before;
+    members.push_back(player);
+    services::ServiceStore store(folder / "services.db");
+    services::ServiceStore::Transaction t(store);
+    store.CreateCampaign(nlohmann::json{{"participants", members}, {"kind", 0}}.dump(),
+                         files->startMoney, members);
+    t.Commit();
+  }
+
+  // A campaign's row of the account lists pressed: the first that names one of kFirstSeats
+  // among its participants (`first`), else the first that names none of them. The rows share
+  // one path: a row's texts are those of its control.
+  void PressCampaignRow(ScreenDriver& game, bool first) {
+    const std::string campaign =
+        services::CampaignDefinitionFiles::Read(testing_support::SourcePath("data"))
+            .value_or(services::CampaignDefinitionFiles{})
+            .name;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (true) {
+      const base::ScreenRecord record = Settled(game);
+      for (const base::ScreenElement& row : record.elements) {
+        if (!row.control || !row.reachable || row.visible.Empty()) continue;
+        const std::string& at = row.control->path;
+        if (!(at == "Row" || at.ends_with("/Row"))) continue;
+        bool named = false;
+        bool names = false;
+        for (const base::ScreenElement& e : record.elements) {
+          if (!e.text || e.visible.Empty() || !e.control || e.control->id != row.control->id ||
+              e.layer != row.layer) {
+            continue;
+          }
+          named = named || e.text->value == campaign;
+          for (const char* seat : kFirstSeats) names = names || e.text->value == seat;
+        }
+        if (!named || names != first) continue;
+        game.Click(row);
+        return;
+      }
+      if (std::chrono::steady_clock::now() > until) {
+        throw testing_support::ScreenDriverError("no campaign row of the lists to open: " +
+                                                 testing_support::DescribeScreen(record));
+      }
+      // Back at the menu: its notice answered, then her lists opened.
+      const base::ScreenElement* press = nullptr;
+      for (const base::ScreenElement* ok : record.FindAllText(Say("common.ok"))) {
+        if (ok->reachable) press = ok;
+      }
+      for (const base::ScreenElement& e : record.elements) {
+        if (press == nullptr && e.control && e.reachable && !e.visible.Empty() &&
+            e.control->path.ends_with("Menu/Content/Account")) {
+          press = &e;
+        }
+      }
+      if (press != nullptr) game.Click(*press);
+      game.Frames(15);
+    }
+  }
+
+  // The first round's opening up to its welcome: the round's summary continued, the level
+  // menu left and the hints before the welcome answered, until the welcome's bubble shows (at
+  // most 60 s).
+  void AnswerFirstRoundOpening(ScreenDriver& game) {
+    const std::string welcome = Say(frontend::CampaignIntroController::kWelcomeKey);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      const base::ScreenRecord record = Settled(game);
+      const base::ScreenElement* shown = record.FindText(welcome);
+      if (shown != nullptr && !shown->visible.Empty()) return;
+      const base::ScreenElement* press = nullptr;
+      for (const base::ScreenElement& e : record.elements) {
+        if (!e.control || !e.reachable || e.visible.Empty()) continue;
+        if (e.control->path.ends_with("RoundSummary(Clone)/Continue") ||
+            e.control->path.ends_with("LevelMenu(Clone)/Window/Back") ||
+            e.control->path.ends_with("HintPanel/Bubble/FirstButton")) {
+          press = &e;
+          break;
+        }
+      }
+      if (press != nullptr) {
+        game.Click(*press);
+      } else {
+        game.Frames(20);
+      }
+    }
+    throw testing_support::ScreenDriverError("the first round's welcome did not show: " +
+                                             testing_support::DescribeScreen(game.last()));
   }
 
   // The two are friends: the account screen's friends list has a row.

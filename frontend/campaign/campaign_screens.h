@@ -47,7 +47,10 @@
 // opening hints are answered: its shop tile's panel, open from the third round, its auctions
 // tile's panel (online no parcel is sold, and the last round takes no bid list: nothing for
 // sale), the round payment window (the rounds' schedule, the money to spare), and last the
-// question its Menu asks before the player leaves the campaign.
+// question its Menu asks before the player leaves the campaign. Left by it, her other online
+// campaign, in its first round, where she sits fourth on a map of three seats and so has no
+// level of the round: its welcome at the hub (the round's summary and level menu answered),
+// then, the welcome read, the intro box that tells how a round goes.
 // clang-format off
 #define CAMPAIGN_CRAWL(C) \
   C("round report",       "Campaign", "round-report", "") \
@@ -78,5 +81,7 @@
   C("online campaign shop", "Campaign", "online-campaign", "Panels/Shop") \
   C("online campaign auctions", "Campaign", "online-campaign", "Panels/Auction") \
   C("online round payment", "Campaign", "online-campaign", "CampaignScreen/Payment") \
-  C("online leave question", "Campaign", "online-campaign", "CampaignScreen/Menu")
+  C("online leave question", "Campaign", "online-campaign", "CampaignScreen/Menu") \
+  C("online first round", "Campaign", "online-first-round", "") \
+  C("online intro box", "Campaign", "online-first-round", "HintPanel/Bubble/FirstButton")
 // clang-format on
