@@ -262,6 +262,8 @@ class Engine {
   void WakeLeftovers(std::vector<Ref<Component>>& deferred);
   SceneRecord* SceneOf(const GameObject& go) const;
   void WakeComponent(MonoBehaviour& behaviour);
+  // Adds the behaviour to the lists of the frame and application callbacks it overrides.
+  void Enlist(MonoBehaviour& behaviour);
   void ApplyActivation(GameObject& root);
   void Sweep();
   void KillTree(GameObject& root);

@@ -95,12 +95,10 @@ void Engine::OnComponentAttached(GameObject& go, Component& component, uint32_t 
   auto* b = BehaviourOf(&component);
   if (b == nullptr) return;
   b->callbackMask_ = mask;
-  if ((mask & kCallbackFixedUpdate) != 0) fixedUpdate_.push_back(b);
-  if ((mask & kCallbackUpdate) != 0) update_.push_back(b);
-  if ((mask & kCallbackLateUpdate) != 0) lateUpdate_.push_back(b);
-  if ((mask & kCallbackOnApplicationPause) != 0) pauseListeners_.push_back(b);
-  if ((mask & kCallbackOnApplicationFocus) != 0) focusListeners_.push_back(b);
-  if ((mask & kCallbackOnApplicationQuit) != 0) quitListeners_.push_back(b);
+  // A prefab's prototype never wakes, so every pass would only skip its behaviours (and a level
+  // scene registers its views' prefabs anew at each build, prototypes and all): they join the
+  // lists if they ever wake.
+  if (SceneOf(go) != prototypes_.get()) Enlist(*b);
   if (deferDepth_ > 0) {
     deferred_.emplace_back(&component);
     return;
@@ -108,9 +106,22 @@ void Engine::OnComponentAttached(GameObject& go, Component& component, uint32_t 
   if (go.activeInHierarchy_) WakeComponent(*b);
 }
 
+void Engine::Enlist(MonoBehaviour& b) {
+  if (b.enlisted_) return;
+  b.enlisted_ = true;
+  const uint32_t mask = b.callbackMask_;
+  if ((mask & kCallbackFixedUpdate) != 0) fixedUpdate_.push_back(&b);
+  if ((mask & kCallbackUpdate) != 0) update_.push_back(&b);
+  if ((mask & kCallbackLateUpdate) != 0) lateUpdate_.push_back(&b);
+  if ((mask & kCallbackOnApplicationPause) != 0) pauseListeners_.push_back(&b);
+  if ((mask & kCallbackOnApplicationFocus) != 0) focusListeners_.push_back(&b);
+  if ((mask & kCallbackOnApplicationQuit) != 0) quitListeners_.push_back(&b);
+}
+
 void Engine::WakeComponent(MonoBehaviour& b) {
   if (b.awakened_ || !b.life_->alive) return;
   b.awakened_ = true;
+  Enlist(b);
   constexpr uint32_t kFrameCallbacks =
       kCallbackStart | kCallbackFixedUpdate | kCallbackUpdate | kCallbackLateUpdate;
   if ((b.callbackMask_ & kFrameCallbacks) != 0) pendingStart_.push_back(&b);
@@ -244,8 +255,11 @@ void Engine::ApplyActivation(GameObject& root) {
 
 void Engine::RemoveRoot(GameObject& go) {
   if (go.scene_ == nullptr) return;
+  // A root is there once; mostly it is the newest, made a moment ago to be parented, so the
+  // search runs from the back and the order of the others stays.
   auto& roots = go.scene_->roots;
-  roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
+  const auto at = std::find(roots.rbegin(), roots.rend(), &go);
+  if (at != roots.rend()) roots.erase(std::next(at).base());
   go.scene_ = nullptr;
 }
 

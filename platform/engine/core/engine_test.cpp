@@ -246,6 +246,29 @@ TEST_F(EngineTest, DuplicateDestroyedInItsOwnAwakeNeverStarts) {
             "screen:Update screen(Clone):OnDisable screen(Clone):OnDestroy");
 }
 
+// A prototype never wakes and so is in no pass; moved under a live object it wakes and, from
+// then on, takes its part in them like any new component.
+TEST_F(EngineTest, APrototypeJoinsThePassesWhenItWakes) {
+  PrefabRegistry::Register("Proto", [] {
+    auto go = GameObject::Create("proto");
+    go->AddComponent<Probe>();
+    go->AddComponent<Ticker>();
+    return go;
+  });
+  const Ref<Prefab> prefab = Resources::Load<Prefab>("Proto");
+  ASSERT_TRUE(prefab);
+  const Ref<Ticker> ticker = prefab->prototype()->GetComponent<Ticker>();
+  Take();
+  StepFrames(2);
+  EXPECT_EQ(Take(), "");
+  EXPECT_EQ(ticker->fixed, 0);
+  auto live = GameObject::Create("live");
+  prefab->prototype()->transform()->SetParent(live->transform(), false);
+  StepFrames(2);
+  EXPECT_EQ(Take(), "proto:Awake proto:OnEnable proto:Start proto:Update proto:Update");
+  EXPECT_GT(ticker->fixed, 0);
+}
+
 TEST_F(EngineTest, FixedStepsFollowScaledTime) {
   struct Case {
     float scale;

@@ -157,6 +157,7 @@ class MonoBehaviour : public Behaviour {
   bool awakened_ = false;
   bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
+  bool enlisted_ = false;  // in the engine's lists of the callbacks it overrides
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
   std::vector<NativeHandler> nativeHandlers_;
 };

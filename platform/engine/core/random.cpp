@@ -22,6 +22,10 @@ uint32_t XorShift128::NextUInt() {
   return s_[3];
 }
 
+void XorShift128::Discard(uint64_t count) {
+  for (uint64_t i = 0; i < count; ++i) NextUInt();
+}
+
 float XorShift128::NextFloat01() {
   return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu);
 }

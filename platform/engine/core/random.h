@@ -22,6 +22,10 @@ class XorShift128 {
   float Range(float minInclusive, float maxInclusive);
   // [min, max); min when max <= min.
   int32_t Range(int32_t minInclusive, int32_t maxExclusive);
+  // Moves on as `count` draws would (each NextUInt, NextFloat01, float Range and int Range over
+  // more than one value is one draw), for a view that keeps the draws' order but makes their
+  // results later or never.
+  void Discard(uint64_t count);
 
  private:
   std::array<uint32_t, 4> s_{};

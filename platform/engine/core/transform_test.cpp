@@ -177,5 +177,20 @@ TEST(RandomTest, RangesKeepTheirBounds) {
   EXPECT_LT(wide, std::numeric_limits<int32_t>::max());
 }
 
+TEST(RandomTest, DiscardMovesOnAsThatManyDraws) {
+  for (const uint64_t count : {uint64_t{0}, uint64_t{1}, uint64_t{5}, uint64_t{1000}}) {
+    SCOPED_TRACE(count);
+    XorShift128 drawn(3);
+    XorShift128 discarded(3);
+    for (uint64_t i = 0; i < count; ++i) {
+      if (i % 3 == 0) drawn.Range(0, 7);
+      if (i % 3 == 1) drawn.NextFloat01();
+      if (i % 3 == 2) drawn.Range(0.0f, 2.0f);
+    }
+    discarded.Discard(count);
+    EXPECT_EQ(drawn.NextUInt(), discarded.NextUInt());
+  }
+}
+
 }  // namespace
 }  // namespace platform::engine
