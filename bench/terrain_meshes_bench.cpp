@@ -126,7 +126,10 @@ void BM_TerrainMarginMeshBuild(benchmark::State& state) {
   const Ref<TerrainMarginMesh> margin = object->AddComponent<TerrainMarginMesh>();
   margin->view = level.view;
   level.engine->Step(kFrame);  // its start builds once
-  for (auto _ : state) margin->Build();
+  for (auto _ : state) {
+    margin->Build();
+    benchmark::DoNotOptimize(margin->Filter());  // made when read
+  }
   state.counters["vertices"] = static_cast<double>(margin->Filter()->sharedMesh()->vertexCount());
 }
 BENCHMARK(BM_TerrainMarginMeshBuild)->Unit(benchmark::kMillisecond);

@@ -169,18 +169,28 @@ void EarthCoverView::Rebuild() {
     colours_.reserve(cells * 12);
     indices_.reserve(cells * 12);
   }
-  if (quarterColours_.capacity() == 0) {
-    quarterColours_ = SpareMeshLists::For(SpareMeshLists::Slot::EarthCover).TakeCellColours();
-  }
-  if (quarterColours_.size() < cells * 4) {
-    quarterColours_.resize(cells * 4);
-    // The engine's generator, looked up once for the whole grid: the same draws as Random's.
-    platform::engine::XorShift128& random = platform::engine::Engine::current().random();
-    const auto kinds = static_cast<int32_t>(palette_.size());
-    for (Color& colour : quarterColours_) {
-      colour = palette_[static_cast<std::size_t>(random.Range(0, kinds))];
+  // The engine's generator, looked up once for the whole grid: the same draws as Random's.
+  platform::engine::XorShift128& random = platform::engine::Engine::current().random();
+  const auto kinds = static_cast<int32_t>(palette_.size());
+  if (!showsCover) {
+    // Nothing reads the quarters' colours where the cover is not drawn. The draws are taken all
+    // the same, one a quarter as a drawn cover's, so that every colour drawn after them (the
+    // other views', the spray's) comes out as it does beside a drawn cover.
+    if (cells > 0) {
+      if (kinds > 0) random.Discard(static_cast<uint64_t>(cells) * 4);
+      Rebuilt.Raise();
     }
-    Rebuilt.Raise();
+  } else {
+    if (quarterColours_.capacity() == 0) {
+      quarterColours_ = SpareMeshLists::For(SpareMeshLists::Slot::EarthCover).TakeCellColours();
+    }
+    if (quarterColours_.size() < cells * 4) {
+      quarterColours_.resize(cells * 4);
+      for (Color& colour : quarterColours_) {
+        colour = palette_[static_cast<std::size_t>(random.Range(0, kinds))];
+      }
+      Rebuilt.Raise();
+    }
   }
   meshStale_ = true;
 }

@@ -77,8 +77,8 @@ class EarthCoverView final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::ParticleSystem> particles;
   std::vector<platform::engine::Ref<platform::engine::AudioClip>> digClips;
   float loudnessStep = 0.03f;
-  // Draw the cover (its quad); off where another view draws it (then no mesh is built either,
-  // only the spray and the sound remain).
+  // Draw the cover (its quad); off where another view draws it (then no mesh is built and no
+  // quarter colour kept, only the spray and the sound remain). Read by Setup.
   bool showsCover = true;
 
   float Loudness() const { return loudness_; }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/engine/audio/audio_backend.h"
+#include "platform/engine/core/random.h"
 #include "platform/engine/core/time.h"
 #include "simulation/model/terrain_grid.h"
 #include "testing/level_fixture/world_view_fixture.h"
@@ -204,6 +205,20 @@ TEST_F(EarthCoverViewTest, WhereAnotherViewDrawsTheCoverRevealsSoundAndBuildNoMe
   StepFrames(1);
   EXPECT_EQ(DigPlays(), plays + 1);
   EXPECT_EQ(earth.MeshBuilds(), builds);
+}
+
+// The quarters' colours are drawn from the engine's generator before the views set up after the
+// cover: a cover that is not drawn must leave it where a drawn one does, or their colours move.
+TEST_F(EarthCoverViewTest, ACoverNotDrawnTakesTheDrawsOfADrawnOne) {
+  LaunchSmall();
+  EarthCoverView& earth = EarthCoverView::For(*level);
+  platform::engine::Random::InitState(11);
+  earth.Setup();
+  const float afterDrawn = platform::engine::Random::value();
+  earth.showsCover = false;
+  platform::engine::Random::InitState(11);
+  earth.Setup();
+  EXPECT_EQ(platform::engine::Random::value(), afterDrawn);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "frontend/level/level_camera_setup.h"
 #include "frontend/level/level_developer_scene.h"
 #include "frontend/level/level_hud_scene.h"
+#include "frontend/level/level_scene_links.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_tools_scene.h"
 #include "frontend/level/level_view_prefabs.h"
@@ -129,6 +130,10 @@ void BuildLevelScene(platform::engine::Scene&) {
   BuildLevelTools(level, camera);
   BuildLevelHud(level);
   BuildTutorialScene(level, controller);
+  // The links would search the whole scene for it at their start.
+  for (const Ref<LevelSceneLinks>& links : level->GetComponents<LevelSceneLinks>()) {
+    links->cameraController = controller;
+  }
   BuildLevelDeveloperTools(level, camera);
   AddLevelSound(level, script);
   // Its waiting line stands over the tool bar's prices, not on them.

@@ -15,6 +15,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/camera_render_event.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "simulation/model/terrain_grid.h"
 
@@ -25,6 +26,40 @@ using platform::engine::Mesh;
 using platform::engine::MeshFilter;
 using platform::engine::Ref;
 using platform::engine::Vector3;
+
+namespace {
+
+// The cells the mesh covers: `rows` rows from the grid's first, `columns` columns from `first`.
+struct Span {
+  int32_t rows = 0;
+  int32_t first = 0;
+  int32_t columns = 0;
+};
+
+Span SpanOf(int32_t width, int32_t height, int32_t extraRows, int32_t leftColumns,
+            int32_t rightColumns) {
+  Span span;
+  span.rows = height + extraRows > 0 ? height + extraRows : 0;
+  span.first = -leftColumns;
+  span.columns = width + rightColumns - span.first > 0 ? width + rightColumns - span.first : 0;
+  return span;
+}
+
+// The generator draws a build of the span makes: one for each triangle of a margin cell, and for
+// each of a grid cell's that the view drew no colour for.
+uint64_t ColourDraws(const Span& span, int32_t width, int32_t height, std::size_t viewColours) {
+  const int64_t cells = int64_t{span.rows} * int64_t{span.columns};
+  const int64_t gridRows = std::min<int64_t>(span.rows, height);
+  const int64_t gridColumns =
+      std::max<int64_t>(0, std::min<int64_t>(int64_t{span.first} + span.columns, width) -
+                               std::max<int64_t>(span.first, 0));
+  const auto gridTriangles = static_cast<uint64_t>(gridRows * gridColumns) *
+                             static_cast<uint64_t>(TerrainMeshView::kColoursPerCell);
+  const auto triangles = static_cast<uint64_t>(cells) * 4;
+  return triangles - std::min<uint64_t>(gridTriangles, viewColours);
+}
+
+}  // namespace
 
 void TerrainMarginMesh::Start() {
   if (view) {
@@ -42,11 +77,6 @@ void TerrainMarginMesh::Build() {
   const LevelQuery& level = view->levelScript->Query();
   const simulation::TerrainGrid* grid = level.State().TerrainGrid.get();
   if (grid == nullptr) return;
-  const int32_t width = grid->Width();
-  const int32_t height = grid->Height();
-  const float c = level.Config().TerrainCellSize.ToFloat();
-  const float h = c * 0.5f;
-  const float s = GridMath::GetScale();
 
   meshFilter_ = gameObject()->GetComponent<MeshFilter>();
   if (!meshFilter_) meshFilter_ = gameObject()->AddComponent<MeshFilter>();
@@ -55,11 +85,47 @@ void TerrainMarginMesh::Build() {
           gameObject()->GetComponent<platform::engine::MeshRenderer>()) {
     material_ = renderer->material();
   }
+  if (material_) {
+    material_->SetFloat(platform::engine::Shader::PropertyToID(kWidthProperty),
+                        level.Config().HalfWidth.ToFloat() * GridMath::GetScale());
+  }
+  platform::engine::XorShift128& random = platform::engine::Engine::current().random();
+  draws_ = random;
+  random.Discard(
+      ColourDraws(SpanOf(grid->Width(), grid->Height(), ExtraRows, LeftColumns, RightColumns),
+                  grid->Width(), grid->Height(), view->CellColours().size()));
+  buildWaits_ = true;
+  if (!beforeRender_.IsActive()) {
+    beforeRender_ = platform::engine::CameraRenderEvent::preRender().Subscribe(
+        [this](const Ref<platform::engine::Camera>&) {
+          if (buildWaits_) MakeMesh();
+        });
+  }
+}
+
+const Ref<MeshFilter>& TerrainMarginMesh::Filter() {
+  if (buildWaits_) MakeMesh();
+  return meshFilter_;
+}
+
+void TerrainMarginMesh::MakeMesh() {
+  buildWaits_ = false;
+  if (!meshFilter_ || !meshFilter_->sharedMesh()) return;
+  if (!view || !view->levelScript || !view->levelScript->Query().HasLevel()) return;
+  const LevelQuery& level = view->levelScript->Query();
+  const simulation::TerrainGrid* grid = level.State().TerrainGrid.get();
+  if (grid == nullptr) return;
+  const int32_t width = grid->Width();
+  const int32_t height = grid->Height();
+  const float c = level.Config().TerrainCellSize.ToFloat();
+  const float h = c * 0.5f;
+  const float s = GridMath::GetScale();
 
   // Every cell the loop below meets, the margins' too: each list is made at its full length once.
-  const int32_t rows = height + ExtraRows > 0 ? height + ExtraRows : 0;
-  const int32_t first = -LeftColumns;
-  const int32_t columns = width + RightColumns - first > 0 ? width + RightColumns - first : 0;
+  const Span span = SpanOf(width, height, ExtraRows, LeftColumns, RightColumns);
+  const int32_t rows = span.rows;
+  const int32_t first = span.first;
+  const int32_t columns = span.columns;
   const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
   // Kept between builds: a rebuild fills the lists the mesh handed back at the last one, so
   // neither a build nor a rebuild copies them, and a rebuild allocates nothing. Each entry is
@@ -102,7 +168,8 @@ void TerrainMarginMesh::Build() {
   }
   const Color base[3] = {view->colour1, view->colour2, view->colour3};
   const std::vector<Color>& cellColours = view->CellColours();
-  platform::engine::XorShift128& random = platform::engine::Engine::current().random();
+  // The draws Build took from the engine's generator, made now.
+  platform::engine::XorShift128 random = draws_;
   // Corners of the four triangles after the centre, as (x, y) picks of the lists above:
   // 1 right or 2 left, 1 top or 2 bottom.
   constexpr int kCorners[4][2][2] = {
@@ -145,10 +212,6 @@ void TerrainMarginMesh::Build() {
   // Every vertex is one of a column's and a row's values: the box of those lists is the mesh's.
   mesh->SetBounds(cells > 0 ? TerrainMeshView::BoundsOfColumnsAndRows(xs, ys)
                             : platform::engine::Bounds());
-  if (material_) {
-    material_->SetFloat(platform::engine::Shader::PropertyToID(kWidthProperty),
-                        level.Config().HalfWidth.ToFloat() * s);
-  }
 }
 
 void TerrainMarginMesh::UpdateDepthProperty() {
@@ -170,6 +233,8 @@ void TerrainMarginMesh::UpdateDepthProperty() {
 }
 
 void TerrainMarginMesh::OnDestroy() {
+  beforeRender_.Unsubscribe();
+  buildWaits_ = false;
   if (meshFilter_ && meshFilter_->sharedMesh()) {
     SpareMeshLists::For(SpareMeshLists::Slot::Margin).KeepFrom(*meshFilter_->sharedMesh());
     platform::engine::Object::Destroy(Ref<platform::engine::Object>(meshFilter_->sharedMesh()));

@@ -10,6 +10,15 @@
 //   Ref<TerrainMarginMesh> margin = object->AddComponent<TerrainMarginMesh>();  // beside a
 //   MeshRenderer margin->view = terrainView;   // builds at start when the view has built, and at
 //   each Rebuilt
+//   const Ref<Mesh>& mesh = margin->Filter()->sharedMesh();   // made now if a build waits
+//
+// A build is asked for at once and made when first needed: before a camera renders (only a
+// renderer that draws frames renders them) or when Filter() is read. A headless level (a
+// resume, a replay) never makes the mesh, megabytes of vertices nothing would draw. What the
+// build decides is settled when it is asked for: the filter, its mesh object and the material's
+// width are set, and the margin's colour draws are taken from the engine's generator then, in
+// the same number and order, so that the colours drawn after them (other views') are the same
+// whenever, or whether, the mesh is made.
 //
 // Every frame the material gets the level's depth limit in world units, snapped down to a whole
 // screen pixel of the main camera (so the shader's depth line never falls between pixels), under
@@ -25,6 +34,7 @@
 #include "base/event.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/random.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/vector3.h"
 #include "platform/engine/render/line_renderer.h"
@@ -53,13 +63,14 @@ class TerrainMarginMesh final : public platform::engine::MonoBehaviour {
   // Draws the depth line (world space), or none.
   platform::engine::Ref<platform::engine::LineRenderer> depthLine;
 
-  // Builds the mesh again from the view's level and colours; nothing without a level.
+  // Asks for the mesh again from the view's level and colours; nothing without a level.
   void Build();
   // The material's depth value for the main camera now, and the depth line there; nothing
   // without a level or camera.
   void UpdateDepthProperty();
 
-  const platform::engine::Ref<platform::engine::MeshFilter>& Filter() const { return meshFilter_; }
+  // The filter, its mesh made first when a build waits; none before the first build.
+  const platform::engine::Ref<platform::engine::MeshFilter>& Filter();
   const platform::engine::Ref<platform::engine::Material>& OwnMaterial() const { return material_; }
 
  protected:
@@ -68,6 +79,13 @@ class TerrainMarginMesh final : public platform::engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
+  // Makes the mesh a build asked for.
+  void MakeMesh();
+
+  // The engine's generator as the build waiting found it; the mesh draws from this copy.
+  platform::engine::XorShift128 draws_;
+  bool buildWaits_ = false;
+  base::Subscription beforeRender_;
   std::vector<platform::engine::Vector3> vertices_;
   std::vector<platform::engine::Color> colours_;
   std::vector<int32_t> triangles_;

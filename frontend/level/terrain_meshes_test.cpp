@@ -13,6 +13,7 @@
 #include "frontend/level/terrain_margin_mesh.h"
 #include "frontend/level/terrain_mesh_view.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/random.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -378,6 +379,37 @@ TEST_F(TerrainMarginTest, ItBuildsOnlyWhenTheViewHasAndAgainAtEachRebuild) {
                   level->Query().Config().HalfWidth.ToFloat() * GridMath::GetScale());
 }
 
+// A build takes its colours' draws from the engine's generator when it is asked for and makes
+// the mesh later: the colours are the generator's of that moment, whatever draws from it in
+// between, and it moves on by as many draws as the mesh made, margins cut into the grid or not.
+TEST_F(TerrainMarginTest, ItsColoursAreTheDrawsOfTheMomentItWasAskedFor) {
+  StartLevel(3, 2);
+  view->BuildMesh();
+  MarkMarginColours();
+  const Color base[3] = {view->colour1, view->colour2, view->colour3};
+  struct Case {
+    int32_t left, right, rows;
+  };
+  for (const Case& margins : {Case{2, 1, 3}, Case{0, 0, 0}, Case{-1, 1, -1}, Case{1, -2, 0}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "margins " << margins.left << "," << margins.right << "," << margins.rows);
+    const Ref<TerrainMarginMesh> margin = AddMargin(margins.left, margins.right, margins.rows);
+    StepFrames(1);
+    Random::InitState(5);
+    margin->Build();
+    const float afterTheBuild = Random::value();  // another view draws before the mesh is made
+    const Ref<Mesh> mesh = margin->Filter()->sharedMesh();
+    ASSERT_GT(mesh->vertexCount(), 0);
+    XorShift128 expected(5);
+    for (std::size_t v = 0; v < mesh->colors().size(); v += 3) {
+      const Color& colour = mesh->colors()[v];
+      if (!IsMarked(colour)) continue;  // a grid cell's, in the view's colours
+      EXPECT_TRUE(SameColour(colour, base[expected.Range(0, 3)])) << "triangle " << v / 3;
+    }
+    EXPECT_EQ(expected.NextFloat01(), afterTheBuild) << "as many draws as the mesh made";
+  }
+}
+
 TEST_F(TerrainMarginTest, TheDepthSnapsDownToWholePixelsOfTheMainCamera) {
   StartLevel(2, 3);
   view->BuildMesh();
@@ -468,6 +500,37 @@ TEST_F(TerrainInTheLevelSceneTest, TheLevelDrawsTheUndergroundOnceBehindEveryVie
     EXPECT_EQ(drawn.b, own.b);
   }
   Rendering::SetRenderer(nullptr);
+}
+
+// Headless nothing draws the margin: a level starts without making its vertices. They are made
+// for whoever reads the mesh, and, after a rebuild, for the first frame a renderer draws.
+TEST_F(TerrainInTheLevelSceneTest, TheMarginIsMadeForItsFirstReaderOrDrawnFrame) {
+  LevelScript& level = Start(2, 3);
+  const Ref<MeshFilter> filter = margin->GetComponent<MeshFilter>();
+  ASSERT_TRUE(filter && filter->sharedMesh());
+  const Ref<Mesh> mesh = filter->sharedMesh();
+  StepFrames(2);
+  EXPECT_EQ(mesh->vertexCount(), 0) << "made headless";
+  const int32_t vertices = (3 + 10) * (2 + 20) * 12;
+  EXPECT_EQ(margin->Filter()->sharedMesh()->vertexCount(), vertices);
+
+  const uint64_t version = mesh->version();
+  level.SurfaceMesh->Rebuilt.Raise();
+  StepFrames(1);
+  EXPECT_EQ(mesh->version(), version) << "made again headless";
+  const auto renderer = std::make_shared<FrameRecorder>();
+  Rendering::SetRenderer(renderer);
+  StepFrames(1);
+  Rendering::SetRenderer(nullptr);
+  EXPECT_GT(mesh->version(), version);
+  const int32_t marginId = margin->GetComponent<MeshRenderer>()->GetInstanceID();
+  std::size_t drawnVertices = 0;
+  for (const CameraView& view : renderer->last.cameras) {
+    for (const DrawItem& item : view.items) {
+      if (item.instanceId == marginId) drawnVertices = item.vertices.size();
+    }
+  }
+  EXPECT_EQ(drawnVertices, std::size_t(vertices));
 }
 
 TEST_F(TerrainInTheLevelSceneTest, ALevelBuiltAgainKeepsItsColoursUnlessTheGridChanged) {

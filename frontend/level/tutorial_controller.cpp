@@ -159,6 +159,7 @@ void TutorialController::FindObjectReferences() {
 }
 
 LevelCameraController* TutorialController::CameraController() const {
+  if (cameraController) return cameraController.get();
   return platform::engine::Object::FindObjectOfType<LevelCameraController>().get();
 }
 

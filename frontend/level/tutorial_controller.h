@@ -145,6 +145,8 @@ class TutorialController final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Transform> hintAnchorEnd;
   platform::engine::Ref<platform::engine::GameObject> tutorialObject;
   platform::engine::Ref<LevelScript> levelScript;
+  // The level's camera controller; searched for in the scene at each use when not set.
+  platform::engine::Ref<LevelCameraController> cameraController;
   std::shared_ptr<TutorialCellFrame> cellFrame;
   // The space of the highlight frames (a rectangle under a screen-space canvas).
   platform::engine::Ref<platform::engine::RectTransform> overlayRect;

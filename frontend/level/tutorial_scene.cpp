@@ -107,6 +107,7 @@ Ref<HintStyleSet> LoadTutorialTemplates() {
 void BuildTutorialScene(const Ref<GameObject>& level, const Ref<LevelCameraController>& camera) {
   const Ref<TutorialController> tutorial = level->GetComponent<TutorialController>();
   if (!tutorial) return;
+  tutorial->cameraController = camera;
   if (const Ref<CellFrame> mask = level->GetComponentInChildren<CellFrame>(true)) {
     tutorial->cellFrame = std::make_shared<MaskCellFrame>(mask);
   }
