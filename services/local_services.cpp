@@ -170,6 +170,9 @@ LocalServices::LocalServices(LocalServicesOptions options) : options_(std::move(
   state_->online = std::make_unique<OnlineAnswers>(state_->store, std::move(challengeLevel),
                                                    std::move(campaign));
   state_->online->SetBaseUrl(OnlineUrl());
+  if (!options_.dataRoot.empty()) {
+    state_->online->SetDataVersion(OnlineAnswers::ReadDataVersion(options_.dataRoot));
+  }
 }
 
 LocalServices::~LocalServices() { Stop(); }

@@ -511,6 +511,33 @@ TEST_F(LocalServicesTest, AGuestsSignedHeartbeatsUseUpItsHourWhichItsNextSignInT
             "-1");
 }
 
+TEST_F(LocalServicesTest, TheVersionCheckReportsTheDataVersionOfTheDataServed) {
+  // The game tells the player to update whenever this differs from its own data's version.
+  const std::filesystem::path data = folder_.string() + "-data";
+  struct Case {
+    const char* name;
+    std::optional<std::string> buildConfig;
+    int32_t reported;
+  };
+  for (const Case& c : {Case{"its own", R"({"BuildNumber": 1, "DataVersion": 7})", 7},
+                        Case{"none", std::nullopt, 0}, Case{"unreadable", "{\"DataVersion\": ", 0},
+                        Case{"out of range", R"({"DataVersion": 4294967296})", 0}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data / "Build");
+    if (c.buildConfig) std::ofstream(data / "Build" / "BuildConfig.asset.json") << *c.buildConfig;
+    LocalServices services(LocalServicesOptions{folder_, 0, data});
+    ServiceRequest request;
+    request.service = "online";
+    request.method = "GET";
+    request.path = "/info/ios";
+    const ServiceReply reply = services.Handle(request);
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(Json::parse(reply.body).value("dataVersion", -1), c.reported) << reply.body;
+  }
+  std::filesystem::remove_all(data);
+}
+
 TEST_F(LocalServicesTest, ASecondInstanceOnTheSameFolderIsRefusedWithAClearMessage) {
   Start();
   try {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/logging.h"
 #include "base/utf16.h"
 #include "frontend/app/online_service_protocol.h"
@@ -66,6 +67,21 @@ OnlineAnswers::OnlineAnswers(ServiceStore& store, std::optional<ChallengeLevel> 
       friends_(store),
       campaigns_(store, std::move(campaign)) {}
 
+int32_t OnlineAnswers::ReadDataVersion(const std::filesystem::path& dataRoot) {
+  // The build configuration is a few lines; anything far larger is not it.
+  constexpr std::size_t kMaxBytes = 1 << 16;
+  const auto text =
+      base::ReadTextFileLimited(dataRoot / "Build" / "BuildConfig.asset.json", kMaxBytes);
+  if (!text) return 0;
+  const Json json = Json::parse(*text, nullptr, false);
+  if (!json.is_object()) return 0;
+  const auto version = json.find("DataVersion");
+  if (version == json.end() || !version->is_number_integer()) return 0;
+  const int64_t value = version->get<int64_t>();
+  if (value < INT32_MIN || value > INT32_MAX) return 0;
+  return static_cast<int32_t>(value);
+}
+
 std::optional<int64_t> OnlineAnswers::Session(const ServiceRequest& r) {
   const std::string header = r.Header("authorization");
   if (!header.starts_with(P::kAuthorizationPrefix)) return std::nullopt;
@@ -75,10 +91,12 @@ std::optional<int64_t> OnlineAnswers::Session(const ServiceRequest& r) {
 ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
   const std::string& path = r.path;
   if (r.method == "GET" && path.starts_with(P::kServerInfoPath)) {
-    // Every build is accepted: the lowest major version 0, data version 0.
+    // Every build is accepted (the lowest major version 0), and its data is current when it is
+    // the data served.
     return ServiceReply::Json(
         200,
-        Json{{K(PJ::kDataVersion), 0}, {K(PJ::kInfoNumber), 0}, {K(PJ::kInfoText), ""}}.dump());
+        Json{{K(PJ::kDataVersion), dataVersion_}, {K(PJ::kInfoNumber), 0}, {K(PJ::kInfoText), ""}}
+            .dump());
   }
   if (r.method == "POST" && (path == P::kSdkTokenPath || path == P::kSdkCallbackPath)) {
     return SignIn(r);

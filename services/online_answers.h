@@ -15,9 +15,11 @@
 //   OnlineAnswers online(store, ChallengeLevel::Read(dataRoot),
 //                        CampaignDefinitionFiles::Read(dataRoot));
 //   online.SetBaseUrl("https://localhost:47615");
+//   online.SetDataVersion(OnlineAnswers::ReadDataVersion(dataRoot));
 //   ServiceReply reply = online.Answer(request);   // inside the request's transaction
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -43,6 +45,11 @@ class OnlineAnswers {
 
   // The service's own address, which the campaigns' slot replies name as their base path.
   void SetBaseUrl(std::string url) { campaigns_.SetBaseUrl(std::move(url)); }
+  // The data version the version check reports: the game compares it with its own and tells
+  // the player to update when they differ, so it is the version of the data served.
+  void SetDataVersion(int32_t version) { dataVersion_ = version; }
+  // The DataVersion of <data>/Build/BuildConfig.asset.json; 0 when it is missing or does not read.
+  static int32_t ReadDataVersion(const std::filesystem::path& dataRoot);
 
   ServiceReply Answer(const ServiceRequest& request);
 
@@ -61,6 +68,7 @@ class OnlineAnswers {
   ChallengeAnswers challenges_;
   FriendAnswers friends_;
   CampaignAnswers campaigns_;
+  int32_t dataVersion_ = 0;
 };
 
 }  // namespace services
