@@ -103,7 +103,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   // ---- Opening a slot ----
   // Stores the slot, loads its saved game, registers LoadSlotData with the loading screen and
   // either posts a finished level's result (then continues the campaign), resumes the level, or
-  // continues the campaign. Rejects (logged) when a step throws; the save folders stay.
+  // continues the campaign. Rejects (logged) when a step throws; the save folders stay. A slot
+  // other than the held one drops the held level records (they were that slot's).
   Promise<> StartGame(int32_t slot, std::string basePath, int32_t selectedValue, NameCache names);
   int32_t CurrentSlot() const { return slot_; }
   // Whether StartGame has opened a slot.

@@ -88,6 +88,9 @@ int32_t ApplyEntry(simulation::Campaign& campaign, const std::vector<OnlineCampa
 Promise<> CampaignManager::StartGame(int32_t slot, std::string basePath, int32_t selectedValue,
                                      NameCache names) {
   try {
+    // The level records belong to the slot they were fetched for: another campaign's would stand
+    // in for this one's (its members would keep no money, and its levels would not be fetched).
+    if (slot != slot_) levelRecords_.clear();
     slot_ = slot;
     slotOpen_ = true;
     basePath_ = std::move(basePath);

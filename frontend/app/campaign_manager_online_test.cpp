@@ -304,6 +304,46 @@ TEST_F(CampaignManagerOnlineTest, AnEmptySeatKeepsItsShareAndMembersMatchBySlotP
   EXPECT_EQ(c.Participants[2]->LevelIndex, 0);
 }
 
+// The player left a campaign in which a level was played and opens another, in its first round:
+// the other members there have no result yet and hold the start money, not the first
+// campaign's results (nor nothing).
+TEST_F(CampaignManagerOnlineTest, AnotherSlotOpenedInItsFirstRoundGivesTheOthersTheStartMoney) {
+  manager->SetCurrentSlot(kSlot + 1);
+  OnlineLevelRecord left;
+  left.LevelNumber = 1;
+  left.Result = {1, 3, 1, 777, "drill"};
+  manager->MutableLevelRecords().push_back(left);
+
+  SaveGame game;
+  game.campaign = GameSession::Campaign();
+  bool saved = false;
+  SaveManager::SaveSlot(game, kSlot, false).Then([&](const CloudUploadResult&) { saved = true; });
+  StepUntil([&] { return saved; });
+  campaign.SetSlotEntry({{J::kMapKey, "Short campaign"}});
+  bool listed = false;
+  service->GetListC().Then([&](const std::vector<nlohmann::json>&) { listed = true; });
+  StepUntil([&] { return listed; });
+  CampaignManager::InstallSession();
+  Promise<> start = manager->StartGame(kSlot, campaign.BasePath(), 0, {});
+  ASSERT_EQ(start.Status(), PromiseStatus::Resolved);
+  EXPECT_TRUE(manager->LevelRecords().empty());
+
+  Hold({{J::kRound, 1},
+        {J::kPlayerMoney, 4321},
+        {J::kMembers, {MemberJson(kPlayer, 0, 10, "me"), MemberJson(3, 1, 20, "Ann")}}},
+       {{J::kMembers, {LevelJson(kPlayer, 0, 1, 0), LevelJson(3, 1, 1, 0)}}});
+  // The load starts the slot's campaign from its definition.
+  GameSession::StartNewGame(definition, 7, "");
+  simulation::Campaign& c = *GameSession::Campaign();
+  // As the load builds them: no money until the state is copied in.
+  for (const auto& p : c.Participants) p->SetMoney(0);
+  manager->OnLevelFinished(c);
+  ASSERT_GE(c.Participants.size(), 2u);
+  EXPECT_EQ(c.Participants[0]->Money(), 4321);
+  EXPECT_EQ(c.Participants[1]->Money(), definition->StartMoney);
+  EXPECT_GT(definition->StartMoney, 0);
+}
+
 TEST_F(CampaignManagerOnlineTest, AFinishedReplayIsPostedBeforeTheCampaignContinues) {
   const std::shared_ptr<ReplayRecord> replay = SaveFinishedLevel();
   campaign.SetPostReply(ScriptedReply::Status(200, "{}").Delay(0.3));
