@@ -169,4 +169,17 @@ bool IsWordCharacter(char32_t c) {
   return !in(0x1F000, 0x1FAFF);  // emoji and pictographs
 }
 
+bool IsLoneLine(std::u32string_view line) {
+  int words = 0;
+  for (char32_t c : line) {
+    if (IsWordCharacter(c) && ++words > 1) return false;
+  }
+  return words == 1;
+}
+
+bool MayBreakAt(std::u32string_view text, std::size_t at) {
+  if (at == 0 || at >= text.size() || text[at] == U' ') return false;
+  return text[at - 1] == U' ' || MayBreakBetween(text[at - 1], text[at]);
+}
+
 }  // namespace base

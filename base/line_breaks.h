@@ -12,6 +12,9 @@
 //   base::MayBreakBetween(U'セ', U'ッ')    // false: a small kana never starts a line
 //   base::MayBreakBetween(U'a', U'b')      // false: a Latin word breaks at spaces only
 
+#include <cstddef>
+#include <string_view>
+
 namespace base {
 
 bool MayBreakBetween(char32_t before, char32_t after);
@@ -25,5 +28,14 @@ bool MayStartLine(char32_t c);
 // with the character beside it. A wrapped line holding only one (U"戏", U"告。", U"5") reads as
 // left over.
 bool IsWordCharacter(char32_t c);
+
+// Whether a wrapped paragraph's last line holding these characters reads as left over: it holds
+// exactly one character of a word (U"戏", U"告。"). Every wrap that mends such a line, and the
+// check that looks for one, ask here.
+bool IsLoneLine(std::u32string_view line);
+
+// Whether a wrapped line may start at text[at], after text[at - 1]: after a space, or between two
+// characters that may part. Never at 0 or at a space.
+bool MayBreakAt(std::u32string_view text, std::size_t at);
 
 }  // namespace base

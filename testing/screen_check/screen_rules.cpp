@@ -228,7 +228,7 @@ class Checker {
                   " starts with a character that never starts a line");
         }
         const bool last = i + 1 == lines.size() || !(*wrapped)[i + 1];
-        if (last && i > first && std::ranges::count_if(line, base::IsWordCharacter) == 1) {
+        if (last && i > first && base::IsLoneLine(line)) {
           Add(e.path, "lone-char",
               QuotedLines(lines, i >= first + 3 ? i - 3 : first, i + 1) +
                   " wraps its last character onto a line of its own");

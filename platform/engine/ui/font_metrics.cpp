@@ -98,6 +98,7 @@ TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSp
                                     static_cast<std::ptrdiff_t>(paragraph.size()))});
     } else {
       TextLine line;
+      std::vector<std::size_t> begins{0};  // where each of the paragraph's lines starts in it
       std::size_t i = 0;
       while (i < paragraph.size()) {
         // A word runs to a space or to where a line may break inside it (beside CJK text).
@@ -117,6 +118,7 @@ TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSp
           }
           layout.lines.push_back(std::move(line));
           line = TextLine();
+          begins.push_back(i);
         }
         if (ww > wrapWidth) {  // a word wider than the line breaks between characters
           for (std::size_t k = 0; k < word.size(); ++k) {
@@ -124,6 +126,7 @@ TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSp
             if (!line.characters.empty() && line.width + a > wrapWidth) {
               layout.lines.push_back(std::move(line));
               line = TextLine();
+              begins.push_back(i + k);
             }
             line.characters.push_back(word[k]);
             line.links.push_back(linkAt(i + k));
@@ -143,6 +146,37 @@ TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSp
         }
       }
       layout.lines.push_back(std::move(line));
+      const std::size_t n = begins.size();
+      if (n >= 2 && base::IsLoneLine(layout.lines.back().characters)) {
+        // A last line with one character of a word on it ("す。") reads as left over: the line
+        // before gives it the characters after its last break, one break at a time, until it
+        // holds more or would pass the width (then the wrap stays as it was). The other lines
+        // keep their breaks.
+        const auto lineOf = [&](std::size_t from, std::size_t to) {
+          TextLine l;
+          l.characters = paragraph.substr(from, to - from);
+          for (std::size_t k = from; k < to; ++k) l.links.push_back(linkAt(k));
+          l.width = widthOf(l.characters);
+          return l;
+        };
+        TextLine& before = layout.lines[layout.lines.size() - 2];
+        const std::size_t begin = begins[n - 2];
+        std::size_t at = begin + before.characters.size();
+        while (at > begin + 1) {
+          --at;
+          if (!base::MayBreakAt(paragraph, at)) continue;
+          std::size_t end = at;
+          while (end > begin && paragraph[end - 1] == U' ') --end;
+          if (end == begin) break;
+          TextLine last = lineOf(at, paragraph.size());
+          if (last.width > wrapWidth) break;
+          if (!base::IsLoneLine(last.characters)) {
+            before = lineOf(begin, end);
+            layout.lines.back() = std::move(last);
+            break;
+          }
+        }
+      }
     }
     if (nl == std::u32string::npos) break;
     start = nl + 1;

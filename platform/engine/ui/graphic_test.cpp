@@ -32,6 +32,21 @@ class GraphicTest : public EngineFixture {
   Ref<Canvas> canvas_;
 };
 
+// The lines of a text wrapped at size 20 in a width of 100 (headless: 10 per character, so ten
+// characters to a line), each checked to keep inside the width.
+std::vector<std::string> WrappedLines(const char* text) {
+  const TextLayout layout = TextLayout::Build(text, 20, 1.0f, 100, true, true);
+  std::vector<std::string> lines;
+  for (const TextLine& line : layout.lines) {
+    std::string utf8;
+    for (char32_t ch : line.characters) base::AppendUtf8(utf8, ch);
+    lines.push_back(utf8);
+    EXPECT_LE(line.width, 100.0f) << utf8;
+    EXPECT_EQ(line.links.size(), line.characters.size()) << utf8;
+  }
+  return lines;
+}
+
 TEST_F(GraphicTest, ShadowDoublesAndOutlineQuintuplesTheVertices) {
   struct Case {
     const char* name;
@@ -185,7 +200,7 @@ TEST_F(GraphicTest, CjkTextWrapsBetweenCharactersInsideItsWidth) {
        {"このレベルをクリアす", "ると次のレベルが開き", "ます"}},
       {"a full stop stays with the character before it",
        "次のレベルが開きます。",
-       {"次のレベルが開きま", "す。"}},
+       {"次のレベルが開き", "ます。"}},
       {"small kana stay with the character before them",
        "この問題はすぐにチェックします",
        {"この問題はすぐに", "チェックします"}},
@@ -202,16 +217,45 @@ TEST_F(GraphicTest, CjkTextWrapsBetweenCharactersInsideItsWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TextLayout layout = TextLayout::Build(c.text, 20, 1.0f, 100, true, false);
-    std::vector<std::string> lines;
-    for (const TextLine& line : layout.lines) {
-      std::string text;
-      for (char32_t ch : line.characters) base::AppendUtf8(text, ch);
-      lines.push_back(text);
-      EXPECT_LE(line.width, 100.0f) << text;
-    }
-    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(WrappedLines(c.text), c.lines);
   }
+}
+
+// A wrap that would leave one character of a word alone on a paragraph's last line ("う。")
+// moves the line before's last part down with it, while that fits; other wraps stay as they are.
+TEST_F(GraphicTest, AWrapLeavesNoLoneCharacterOnAParagraphsLastLine) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a hint's last kana and its full stop take the two before them (a small kana stays)",
+       "本部を開いて、次のレベルを遊ぶか、ラウンドの結果を見ましょう。",
+       {"本部を開いて、次のレ", "ベルを遊ぶか、ラウン", "ドの結果を見ま", "しょう。"}},
+      {"a Latin text's last word goes down with the one alone",
+       "Press start to play level 5",
+       {"Press", "start to", "play", "level 5"}},
+      {"each paragraph is mended on its own, its own breaks kept",
+       "play level 5\nok\nplay level 5",
+       {"play", "level 5", "ok", "play", "level 5"}},
+      {"a line before that cannot break stays as it was", "abcdefghij k", {"abcdefghij", "k"}},
+      {"a last line that would pass the width stays as it was",
+       "a bcdefghi k!!!",
+       {"a bcdefghi", "k!!!"}},
+      {"a last line of two characters is not alone",
+       "一二三四五六七八九十一二",
+       {"一二三四五六七八九十", "一二"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WrappedLines(c.text), c.lines);
+  }
+  const TextLayout linked =
+      TextLayout::Build("play <link=a>level 5</link>", 20, 1.0f, 100, true, true);
+  ASSERT_EQ(linked.lines.size(), 2u);
+  EXPECT_EQ(linked.lines[1].links, std::vector<int32_t>(7, 0));
+  EXPECT_EQ(linked.lines[0].links, std::vector<int32_t>(4, -1));
 }
 
 // With best fit a text that its rect cannot hold at its size is drawn smaller, at the largest

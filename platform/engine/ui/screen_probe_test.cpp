@@ -229,7 +229,7 @@ TEST_F(ScreenProbeTest, AWrappedTextRecordsItsLinesAsDrawn) {
   EXPECT_EQ(note->text->lines, (std::vector<std::string>{"Start a", "new game", "now"}));
   const base::ScreenElement* login = record.FindText("ログインする");
   ASSERT_NE(login, nullptr);
-  EXPECT_EQ(login->text->lines, (std::vector<std::string>{"ログインす", "る"}));
+  EXPECT_EQ(login->text->lines, (std::vector<std::string>{"ログイン", "する"}));
 }
 
 TEST_F(ScreenProbeTest, AWorldLabelAndASpriteArePlacedThroughTheirCamera) {

@@ -29,10 +29,10 @@ struct Range {
 // other lines keep their breaks.
 void KeepLastCharactersTogether(const std::vector<Glyph>& glyphs, std::vector<Range>& ranges,
                                 bool cut, double maxWidth) {
-  const auto words = [&](const Range& r) {
-    int n = 0;
-    for (std::size_t g = r.begin; g < r.end; ++g) n += base::IsWordCharacter(glyphs[g].c) ? 1 : 0;
-    return n;
+  std::u32string text;
+  for (const Glyph& g : glyphs) text.push_back(g.c);
+  const auto lone = [&](const Range& r) {
+    return base::IsLoneLine(std::u32string_view(text).substr(r.begin, r.end - r.begin));
   };
   const auto width = [&](const Range& r) {
     double w = 0;
@@ -45,22 +45,19 @@ void KeepLastCharactersTogether(const std::vector<Glyph>& glyphs, std::vector<Ra
     const bool paragraphEnds = line.end >= glyphs.size() || glyphs[line.end].c == U'\n';
     const bool wrapped = before.end < glyphs.size() && glyphs[before.end].c != U'\n';
     // The cut text's last line ends in an ellipsis, not where the text ends.
-    if (!paragraphEnds || !wrapped || (cut && r + 1 == ranges.size()) || words(line) != 1) {
+    if (!paragraphEnds || !wrapped || (cut && r + 1 == ranges.size()) || !lone(line)) {
       continue;
     }
     Range shorter = before;
     Range longer = line;
     bool kept = false;
     while (!kept) {
-      // The last place inside the line before where it may break: after a space, or between two
-      // characters that may part.
+      // The last place inside the line before where it may break.
       std::size_t at = shorter.end;
       bool found = false;
       while (!found && at > shorter.begin + 1) {
         --at;
-        const char32_t x = glyphs[at - 1].c;
-        const char32_t y = glyphs[at].c;
-        found = y != U' ' && (x == U' ' || base::MayBreakBetween(x, y));
+        found = base::MayBreakAt(text, at);
       }
       if (!found) break;
       Range next{shorter.begin, at};
@@ -69,7 +66,7 @@ void KeepLastCharactersTogether(const std::vector<Glyph>& glyphs, std::vector<Ra
       longer.begin = at;
       shorter = next;
       if (width(longer) > maxWidth + 0.5) break;
-      kept = words(longer) >= 2;
+      kept = !lone(longer);
     }
     if (kept) {
       ranges[r - 1] = shorter;
