@@ -36,6 +36,7 @@
 #include "platform/engine/ui/event_interfaces.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/mask.h"
+#include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/text.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -1150,6 +1151,137 @@ TEST_F(WindowTest, ABlitCopiesATextureOverARenderTextureThroughTheMaterialsTint)
   // Onto itself nothing happens (SDL cannot), and the source keeps its pixels.
   Graphics::Blit(first, first, nullptr);
   EXPECT_EQ(pixelOf(first, 8, 8), Color32(0, 255, 0, 255));
+}
+
+// Renders its camera into the camera's texture in each frame's LateUpdate, as a replay preview
+// does.
+class RendersEachFrame : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(RendersEachFrame);
+  Ref<Camera> camera;
+  void LateUpdate() override {
+    if (camera) camera->Render();
+  }
+};
+
+// A still menu that shows render textures is kept as any still screen is: one that a camera
+// renders into every frame (a replay preview) while what it sees stands still, and one that a
+// blit filled once (a bake's display). Whatever draws into either anew shows at once, and then the
+// screen is still again.
+TEST_F(WindowTest, AStillScreenShowingRenderTexturesIsKeptUntilOneIsDrawnIntoAnew) {
+  const Color32 green(0, 255, 0, 255);
+  const Color32 blue(0, 0, 255, 255);
+  const Color32 red(255, 0, 0, 255);
+  // The preview: a two-unit view of a one-unit dot, 64 x 64, shown at 128 x 128. Only the
+  // preview's camera sees the dot's layer.
+  constexpr int32_t kPreviewLayer = 8;
+  MakeCamera()->cullingMask = ~(1 << kPreviewLayer);
+  auto previewObject = GameObject::Create("PreviewCamera");
+  previewObject->transform()->SetPosition({100, 0, -10});
+  auto preview = previewObject->AddComponent<Camera>();
+  preview->SetOrthographicSize(1);
+  preview->cullingMask = 1 << kPreviewLayer;
+  preview->backgroundColor = Color(0, 0, 1, 1);
+  Ref<RenderTexture> previewTexture = RenderTexture::Create(64, 64);
+  preview->SetTargetTexture(previewTexture);
+  previewObject->AddComponent<RendersEachFrame>()->camera = preview;
+  auto dot = MakeSprite("Dot", green, green, {100, 0});
+  dot->gameObject()->SetLayer(kPreviewLayer);
+  // The display, filled by blits only.
+  Ref<RenderTexture> display = RenderTexture::Create(16, 16);
+  const auto solid = [](Color32 c) {
+    Ref<Texture2D> t = Texture2D::Create(4, 4);
+    t->SetPixels32(std::vector<Color32>(16, c));
+    t->Apply();
+    return t;
+  };
+  const Ref<Texture2D> redTexture = solid(red);
+  const Ref<Texture2D> greenTexture = solid(green);
+  Ref<Canvas> canvas = CanvasFixture::MakeCanvas("Menu");
+  const auto show = [&](const char* name, const Ref<RenderTexture>& texture, Rect rect) {
+    auto go = GameObject::Create(name);
+    go->transform()->SetParent(canvas->transform(), false);
+    auto raw = go->AddComponent<RawImage>();
+    raw->SetTexture(texture);
+    RectTransform& rt = *raw->rectTransform();
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta(rect.size());
+    rt.SetAnchoredPosition(rect.position());
+  };
+  show("Preview", previewTexture, {40, 40, 128, 128});
+  show("Display", display, {300, 40, 64, 64});
+  Graphics::Blit(redTexture, display);
+
+  // Screen points: the dot's left half and the view's right edge, and the display.
+  const Vector2 dotLeft{80, 104};
+  const Vector2 rightEdge{150, 104};
+  const Vector2 displayed{332, 72};
+  SdlRenderer& renderer = player().renderer();
+  const auto expectShown = [&](Color32 left, Color32 right, Color32 shown) {
+    const DecodedImage frame = renderer.ReadScreen();
+    EXPECT_EQ(PixelAt(frame, dotLeft), left);
+    EXPECT_EQ(PixelAt(frame, rightEdge), right);
+    EXPECT_EQ(PixelAt(frame, displayed), shown);
+  };
+  const auto expectStill = [&] {
+    const SdlRenderer::Stats before = renderer.stats();
+    Frames(5);
+    EXPECT_EQ(renderer.stats().framesUnchanged, before.framesUnchanged + 5);
+    EXPECT_EQ(renderer.stats().targetRendersKept, before.targetRendersKept + 5);
+    EXPECT_EQ(renderer.stats().targetDraws, before.targetDraws);
+    EXPECT_EQ(renderer.stats().geometryCalls, before.geometryCalls);
+  };
+  Frames(3);
+  expectShown(green, blue, red);
+  expectStill();
+  expectShown(green, blue, red);
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::array<Color32, 3> shows;  // after the change: dotLeft, rightEdge, displayed
+  };
+  const Case cases[] = {
+      {"the dot moved",
+       [&] {
+         dot->transform()->SetPosition({100.5f, 0, 0});
+       },
+       {blue, green, red}},
+      {"the dot back",
+       [&] {
+         dot->transform()->SetPosition({100, 0, 0});
+       },
+       {green, blue, red}},
+      {"the preview camera moved",
+       [&] {
+         previewObject->transform()->SetPosition({99.5f, 0, -10});
+       },
+       {blue, green, red}},
+      {"the preview camera back",
+       [&] {
+         previewObject->transform()->SetPosition({100, 0, -10});
+       },
+       {green, blue, red}},
+      // Drawn over by the camera in the same frame: the camera draws its picture again.
+      {"a blit into the preview",
+       [&] { Graphics::Blit(redTexture, previewTexture); },
+       {green, blue, red}},
+      {"a blit into the display",
+       [&] { Graphics::Blit(greenTexture, display); },
+       {green, blue, green}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t kept = renderer.stats().framesUnchanged;
+    c.change();
+    Frames(1);
+    EXPECT_EQ(renderer.stats().framesUnchanged, kept);
+    expectShown(c.shows[0], c.shows[1], c.shows[2]);
+    expectStill();
+    expectShown(c.shows[0], c.shows[1], c.shows[2]);
+  }
 }
 
 // Counts its frames and quits the game at the third.

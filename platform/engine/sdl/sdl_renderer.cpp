@@ -82,9 +82,10 @@ struct SdlItemRecord {
   bool clipped = false;
   Rect clipRect;
   int32_t textureId = 0;
+  // A Texture2D's version, or how often a render texture had been drawn into.
   uint64_t textureVersion = 0;
-  // False for a render texture, whose pixels change unseen: such an item never counts as the
-  // same.
+  // False for a texture of a kind whose changes are not followed: such an item never counts as
+  // the same.
   bool knownTexture = true;
   Color32 tint;
   uint64_t outline = 0;        // the outline it asked for (0: none)
@@ -144,10 +145,20 @@ struct SdlRenderer::Layer {
   int32_t zoomHeight = 0;
 };
 
+// What a camera drew into a render texture last: a render that would draw the same into pixels
+// that nothing touched since leaves them as they are.
+struct SdlTargetPicture {
+  int32_t cameraId = 0;
+  SdlViewKey key{};
+  std::vector<SdlItemRecord> records;
+  uint64_t draws = 0;  // the texture's count of draws right after it (0: none)
+};
+
 struct SdlRenderer::Kept {
   std::unordered_map<int32_t, Layer> layers;  // by the camera's instance id
   std::vector<SdlItemRecord> overlay;
-  std::array<float, 4> sizes{};  // target and engine screen
+  std::array<float, 4> sizes{};                            // target and engine screen
+  std::unordered_map<int32_t, SdlTargetPicture> pictures;  // by the render texture's id
 };
 
 namespace {
@@ -196,14 +207,19 @@ uint64_t OutlineOf(const DrawItem& item) {
 }
 
 // Whether the item draws what the record drew; if not, the record takes the item's data.
-bool Follow(SdlItemRecord& r, const DrawItem& item, int64_t fontGeneration) {
+// `drawsInto(texture)` tells how often a render texture was drawn into: while that stays, so do
+// its pixels.
+template <class DrawsInto>
+bool Follow(SdlItemRecord& r, const DrawItem& item, int64_t fontGeneration,
+            const DrawsInto& drawsInto) {
   const ResolvedLook look = LookOf(item);
   const uint64_t outline = OutlineOf(item);
   const Texture* texture = look.texture.get();
   const int32_t id = texture != nullptr ? texture->GetInstanceID() : 0;
   const auto* t2 = dynamic_cast<const Texture2D*>(texture);
-  const bool known = texture == nullptr || t2 != nullptr;
-  const uint64_t version = t2 != nullptr ? t2->version() : 0;
+  const auto* rt = t2 == nullptr ? dynamic_cast<const RenderTexture*>(texture) : nullptr;
+  const bool known = texture == nullptr || t2 != nullptr || rt != nullptr;
+  const uint64_t version = t2 != nullptr ? t2->version() : rt != nullptr ? drawsInto(*rt) : 0;
   const int64_t generation = item.glyphs.empty() ? 0 : fontGeneration;
   const bool same = r.knownTexture && known && r.kind == item.kind && r.clipped == item.clipped &&
                     (!item.clipped || SameRect(r.clipRect, item.clipRect)) && r.textureId == id &&
@@ -234,12 +250,13 @@ bool Follow(SdlItemRecord& r, const DrawItem& item, int64_t fontGeneration) {
 }
 
 // Whether every item draws what the list before drew (the records then hold this list).
+template <class DrawsInto>
 bool FollowAll(std::vector<SdlItemRecord>& records, const std::vector<DrawItem>& items,
-               int64_t fontGeneration) {
+               int64_t fontGeneration, const DrawsInto& drawsInto) {
   bool same = records.size() == items.size();
   records.resize(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
-    same = Follow(records[i], items[i], fontGeneration) && same;
+    same = Follow(records[i], items[i], fontGeneration, drawsInto) && same;
   }
   return same;
 }
@@ -466,6 +483,7 @@ void SdlRenderer::RenderFrame(const FrameView& frame) {
 
   // What changed since the frame before, list by list.
   const int64_t generation = fonts_ ? fonts_->generation() : 0;
+  const auto drawsInto = [this](const RenderTexture& texture) { return DrawsInto(texture); };
   const std::array<float, 4> sizes{w, h, sw, sh};
   bool same = keepsUnchanged_ && !redrawAll_ &&
               std::memcmp(sizes.data(), kept_->sizes.data(), sizeof(sizes)) == 0;
@@ -488,7 +506,7 @@ void SdlRenderer::RenderFrame(const FrameView& frame) {
       layer.panKept.clear();
       layer.zoomKept.clear();
     }
-    same = FollowAll(layer.records, view.items, generation) && same;
+    same = FollowAll(layer.records, view.items, generation, drawsInto) && same;
     const SdlViewKey key = KeyOf(Mapping::ForCamera(view, w, h, sw, sh), view, w, h);
     if (layer.keySameFrames >= 0 && SameKey(key, layer.key)) {
       if (layer.keySameFrames < kSteadyFrames) ++layer.keySameFrames;
@@ -517,7 +535,7 @@ void SdlRenderer::RenderFrame(const FrameView& frame) {
     it = kept_->layers.erase(it);
     same = false;  // a camera went
   }
-  same = FollowAll(kept_->overlay, frame.overlay, generation) && same;
+  same = FollowAll(kept_->overlay, frame.overlay, generation, drawsInto) && same;
   if (same && keepsShownFrame_) {
     // The frame shown is this one.
     ++stats_.framesUnchanged;
@@ -554,7 +572,30 @@ void SdlRenderer::RenderCamera(const CameraView& view, RenderTexture* target) {
     sw = static_cast<float>(std::max(1, Screen::width()));
     sh = static_cast<float>(std::max(1, Screen::height()));
   }
-  DrawView(view, w, h, sw, sh);
+  if (target != nullptr) {
+    // A camera that renders into a texture each frame (a preview) mostly sees what it saw the
+    // frame before. Its picture is kept when it would be drawn the same, over a viewport it
+    // clears, into pixels nothing drew into since: the texture then counts as unchanged too.
+    SdlTargetPicture& picture = kept_->pictures[target->GetInstanceID()];
+    const int64_t generation = fonts_ ? fonts_->generation() : 0;
+    const auto drawsInto = [this](const RenderTexture& t) { return DrawsInto(t); };
+    const SdlViewKey key = KeyOf(Mapping::ForCamera(view, w, h, sw, sh), view, w, h);
+    bool same = keepsUnchanged_ && Clears(view) && picture.draws != 0 &&
+                picture.draws == DrawsInto(*target) && picture.cameraId == CameraIdOf(view) &&
+                SameKey(picture.key, key);
+    same = FollowAll(picture.records, view.items, generation, drawsInto) && same;
+    if (same) {
+      ++stats_.targetRendersKept;
+      SDL_SetRenderTarget(renderer_, previous);
+      return;
+    }
+    picture.cameraId = CameraIdOf(view);
+    picture.key = key;
+    DrawView(view, w, h, sw, sh);
+    picture.draws = Drew(*target);
+  } else {
+    DrawView(view, w, h, sw, sh);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, previous);
   if (texture == nullptr) redrawAll_ = true;  // drawn over the screen's frame
@@ -580,7 +621,11 @@ void SdlRenderer::Blit(Texture* source, RenderTexture* target, Material* materia
   SDL_SetTextureColorMod(from, 255, 255, 255);
   SDL_SetTextureAlphaMod(from, 255);
   SDL_SetRenderTarget(renderer_, previous);
-  if (to == nullptr) redrawAll_ = true;  // drawn over the screen's frame
+  if (to == nullptr) {
+    redrawAll_ = true;  // drawn over the screen's frame
+  } else {
+    Drew(*target);
+  }
 }
 
 void SdlRenderer::ClearViewport(const CameraView& view, const SDL_Rect& viewport, bool opaque) {
@@ -1460,8 +1505,11 @@ SDL_Texture* SdlRenderer::TargetFor(RenderTexture& texture) {
       e.height == texture.height()) {
     return e.texture;
   }
+  // Made again at a new size, it goes on counting: a count is never seen twice for one texture.
+  const uint64_t draws = e.draws;
   Forget(e);
   e.owner = Ref<Texture>(&texture);
+  e.draws = draws + 1;  // cleared below
   e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                 texture.width(), texture.height());
   if (e.texture == nullptr) return nullptr;
@@ -1475,6 +1523,18 @@ SDL_Texture* SdlRenderer::TargetFor(RenderTexture& texture) {
   SDL_RenderClear(renderer_);
   SDL_SetRenderTarget(renderer_, previous);
   return e.texture;
+}
+
+uint64_t SdlRenderer::DrawsInto(const RenderTexture& texture) const {
+  const auto it = textures_.find(texture.GetInstanceID());
+  return it != textures_.end() && it->second.owner.get() == &texture ? it->second.draws : 0;
+}
+
+uint64_t SdlRenderer::Drew(const RenderTexture& texture) {
+  ++stats_.targetDraws;
+  const auto it = textures_.find(texture.GetInstanceID());
+  if (it == textures_.end()) return 0;
+  return ++it->second.draws;
 }
 
 void SdlRenderer::Forget(Cached& e) {
@@ -1499,6 +1559,8 @@ void SdlRenderer::SweepTextures() {
       ++it;
     }
   }
+  std::erase_if(kept_->pictures,
+                [this](const auto& entry) { return !textures_.contains(entry.first); });
 }
 
 bool SdlRenderer::ReadPixels(RenderTexture* source, Rect area, Texture2D& destination,

@@ -25,6 +25,11 @@
 // presented again. At rest both give the pixels a full draw gives; the engine's draw lists (and the
 // screen probe's record of them) stay as they are.
 //
+// A render texture counts the times it is drawn into; an item that shows it is the same as
+// before while that count is. A camera whose render into a texture would draw the list it drew
+// there last, with the same view, over pixels nothing drew into since, draws nothing and leaves
+// the count as it is (a preview rendered every frame while its level stands still).
+//
 //   sdl::SdlRenderer renderer(window.renderer(), fonts);
 //   Rendering::SetRenderer(std::shared_ptr<IRenderer>(&renderer, [](IRenderer*) {}));
 //   engine.Step(dt);                    // frame step 14 draws
@@ -59,16 +64,19 @@ class SdlRenderer final : public IRenderer {
  public:
   struct Stats {
     int64_t frames = 0;
-    int64_t textureUploads = 0;   // engine textures uploaded (first draw or after Apply)
-    int64_t geometryCalls = 0;    // SDL_RenderGeometry calls
-    int64_t copyCalls = 0;        // rectangles drawn as copies (or fills)
-    int64_t itemsSkipped = 0;     // items with bad indices or clipped away entirely
-    int64_t framesUnchanged = 0;  // frames equal to the one shown, neither drawn nor presented
-    int64_t layerDraws = 0;       // a camera's steady items drawn into its kept texture
-    int64_t outlinesMade = 0;     // outline pictures made (first draw or after a change)
-    int64_t layerCopies = 0;      // a camera's steady items shown from its kept texture
-    int64_t panCopies = 0;        // the same, shifted, from the texture kept while it pans
-    int64_t zoomCopies = 0;       // the same, scaled, from the texture kept while it zooms
+    int64_t textureUploads = 0;     // engine textures uploaded (first draw or after Apply)
+    int64_t geometryCalls = 0;      // SDL_RenderGeometry calls
+    int64_t copyCalls = 0;          // rectangles drawn as copies (or fills)
+    int64_t itemsSkipped = 0;       // items with bad indices or clipped away entirely
+    int64_t framesUnchanged = 0;    // frames equal to the one shown, neither drawn nor presented
+    int64_t layerDraws = 0;         // a camera's steady items drawn into its kept texture
+    int64_t outlinesMade = 0;       // outline pictures made (first draw or after a change)
+    int64_t layerCopies = 0;        // a camera's steady items shown from its kept texture
+    int64_t panCopies = 0;          // the same, shifted, from the texture kept while it pans
+    int64_t zoomCopies = 0;         // the same, scaled, from the texture kept while it zooms
+    int64_t targetDraws = 0;        // camera renders and blits drawn into a render texture
+    int64_t targetRendersKept = 0;  // camera renders into a render texture that would draw the
+                                    // picture it holds: not drawn
   };
 
   // Frames an item stays the same before it joins its camera's kept texture.
@@ -112,6 +120,9 @@ class SdlRenderer final : public IRenderer {
   // Engine textures with an SDL texture now.
   std::size_t cachedTextures() const { return textures_.size(); }
   const std::shared_ptr<FontSet>& fonts() const { return fonts_; }
+  // How often the render texture was drawn into (by a camera or a blit, or cleared when its SDL
+  // texture was made); 0 before it first was. While the count stays, so do its pixels.
+  uint64_t DrawsInto(const RenderTexture& texture) const;
 
  private:
   using Mapping = ViewMapping;
@@ -122,6 +133,7 @@ class SdlRenderer final : public IRenderer {
     int32_t width = 0;
     int32_t height = 0;
     bool target = false;
+    uint64_t draws = 0;  // a render texture's: how often it was drawn into
   };
 
   struct Layer;
@@ -165,6 +177,8 @@ class SdlRenderer final : public IRenderer {
   void Emit(const std::vector<int32_t>& indices, bool text);
   SDL_Texture* TextureFor(const Ref<Texture>& texture);
   SDL_Texture* TargetFor(RenderTexture& texture);
+  // Counts a draw into the render texture (its SDL texture made); the count now.
+  uint64_t Drew(const RenderTexture& texture);
   void Forget(Cached& entry);
   void SweepTextures();
   void TargetSize(float& width, float& height) const;
