@@ -1,5 +1,7 @@
 #include "base/line_breaks.h"
 
+#include <algorithm>
+
 namespace base {
 namespace {
 
@@ -180,6 +182,25 @@ bool IsLoneLine(std::u32string_view line) {
 bool MayBreakAt(std::u32string_view text, std::size_t at) {
   if (at == 0 || at >= text.size() || text[at] == U' ') return false;
   return text[at - 1] == U' ' || MayBreakBetween(text[at - 1], text[at]);
+}
+
+std::size_t MendedLastLineStart(std::u32string_view text, std::size_t beforeStart,
+                                std::size_t lastStart,
+                                const std::function<bool(std::size_t from, std::size_t to)>& fits) {
+  if (beforeStart >= lastStart || lastStart > text.size()) return lastStart;
+  if (text.substr(beforeStart, lastStart - beforeStart).find(U'\n') != std::u32string_view::npos) {
+    return lastStart;
+  }
+  const std::size_t lastEnd = std::min(text.find(U'\n', lastStart), text.size());
+  if (!IsLoneLine(text.substr(lastStart, lastEnd - lastStart))) return lastStart;
+  for (std::size_t at = lastStart - 1; at > beforeStart; --at) {
+    if (!MayBreakAt(text, at)) continue;
+    std::size_t beforeEnd = at;
+    while (beforeEnd > beforeStart && text[beforeEnd - 1] == U' ') --beforeEnd;
+    if (beforeEnd == beforeStart || !fits(at, lastEnd)) break;
+    if (!IsLoneLine(text.substr(at, lastEnd - at))) return at;
+  }
+  return lastStart;
 }
 
 }  // namespace base

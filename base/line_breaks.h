@@ -13,6 +13,7 @@
 //   base::MayBreakBetween(U'a', U'b')      // false: a Latin word breaks at spaces only
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace base {
@@ -37,5 +38,22 @@ bool IsLoneLine(std::u32string_view line);
 // Whether a wrapped line may start at text[at], after text[at - 1]: after a space, or between two
 // characters that may part. Never at 0 or at a space.
 bool MayBreakAt(std::u32string_view text, std::size_t at);
+
+// Where a wrapped paragraph's last line starts once it no longer reads as left over. The line
+// before runs from text[beforeStart], the last line from text[lastStart] to the paragraph's end
+// (the next U'\n' or the text's end). When the last line is a lone line, the line before gives it
+// the characters after its last break (MayBreakAt), one break at a time, while fits(from, to)
+// says the last line text[from, to) stays within the width; the first start at which it holds
+// more than one character of a word is returned. Otherwise lastStart: the last line is not lone,
+// the line before cannot break (or would keep nothing but spaces), the last line would pass the
+// width, or a line break stands between the two starts (two paragraphs, not a wrap). The line
+// before then ends at the returned start less its trailing spaces. Each wrap passes the width
+// test its own breaks use, so that a mended line fits as the wrap's own lines do.
+//
+//   // "play level" / "5", 10 characters wide, becomes "play" / "level 5"
+//   base::MendedLastLineStart(U"play level 5", 0, 11, fitsTen)   // 5
+std::size_t MendedLastLineStart(std::u32string_view text, std::size_t beforeStart,
+                                std::size_t lastStart,
+                                const std::function<bool(std::size_t from, std::size_t to)>& fits);
 
 }  // namespace base

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace base {
 namespace {
@@ -78,6 +79,41 @@ TEST(LineBreaksTest, ALineStartsWithNoCharacterThatNoBreakMayComeBefore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<uint32_t>(c.c));
     EXPECT_EQ(MayStartLine(c.c), c.starts);
+  }
+}
+
+// A wrapped paragraph's lone last line takes the characters after the last break of the line
+// before, one break at a time, while it fits; the width here is a number of characters.
+TEST(LineBreaksTest, ALoneLastLineTakesTheCharactersAfterTheLastBreakOfTheLineBeforeWhileItFits) {
+  struct Case {
+    const char* name;
+    std::u32string_view text;
+    std::size_t beforeStart;
+    std::size_t lastStart;
+    std::size_t width;
+    std::size_t start;
+  };
+  const Case cases[] = {
+      {"a Latin word goes down with the one alone", U"play level 5", 0, 11, 10, 5},
+      {"an ideograph goes down with the one alone", U"进入游戏", 0, 3, 3, 2},
+      {"a small kana stays with the character before it", U"見ましょう。", 0, 4, 4, 2},
+      {"two breaks, when the first leaves the line alone", U"a b - 5", 0, 6, 5, 2},
+      {"the line before starts after an earlier line", U"go play level 5", 3, 14, 10, 8},
+      {"stops where the last line would pass the width", U"a bcdefghi k!!!", 0, 11, 10, 11},
+      {"stops at the width after a break that left it alone", U"a b - 5", 0, 6, 4, 6},
+      {"a line before with no break stays", U"abcdefghij k", 0, 11, 10, 11},
+      {"a line before that would keep only spaces stays", U"  play 5", 0, 7, 8, 7},
+      {"a last line of two characters is not alone", U"play level 55", 0, 11, 10, 11},
+      {"a last line of punctuation only is not alone", U"play level !", 0, 11, 10, 11},
+      {"an empty last line is not alone", U"play", 0, 4, 4, 4},
+      {"the last line ends where the next paragraph starts", U"play level 5\nnext one", 0, 11, 10,
+       5},
+      {"a line break between the starts is no wrap", U"进入\n游", 0, 3, 4, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto fits = [&](std::size_t from, std::size_t to) { return to - from <= c.width; };
+    EXPECT_EQ(MendedLastLineStart(c.text, c.beforeStart, c.lastStart, fits), c.start);
   }
 }
 

@@ -147,34 +147,26 @@ TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSp
       }
       layout.lines.push_back(std::move(line));
       const std::size_t n = begins.size();
-      if (n >= 2 && base::IsLoneLine(layout.lines.back().characters)) {
-        // A last line with one character of a word on it ("す。") reads as left over: the line
-        // before gives it the characters after its last break, one break at a time, until it
-        // holds more or would pass the width (then the wrap stays as it was). The other lines
-        // keep their breaks.
-        const auto lineOf = [&](std::size_t from, std::size_t to) {
-          TextLine l;
-          l.characters = paragraph.substr(from, to - from);
-          for (std::size_t k = from; k < to; ++k) l.links.push_back(linkAt(k));
-          l.width = widthOf(l.characters);
-          return l;
-        };
-        TextLine& before = layout.lines[layout.lines.size() - 2];
+      if (n >= 2) {
+        // A last line with one character of a word on it ("す。") reads as left over: it takes
+        // the characters after the line before's last break, measured as this wrap measures.
         const std::size_t begin = begins[n - 2];
-        std::size_t at = begin + before.characters.size();
-        while (at > begin + 1) {
-          --at;
-          if (!base::MayBreakAt(paragraph, at)) continue;
-          std::size_t end = at;
+        const std::size_t start = base::MendedLastLineStart(
+            paragraph, begin, begins[n - 1], [&](std::size_t from, std::size_t to) {
+              return widthOf(paragraph.substr(from, to - from)) <= wrapWidth;
+            });
+        if (start != begins[n - 1]) {
+          const auto lineOf = [&](std::size_t from, std::size_t to) {
+            TextLine l;
+            l.characters = paragraph.substr(from, to - from);
+            for (std::size_t k = from; k < to; ++k) l.links.push_back(linkAt(k));
+            l.width = widthOf(l.characters);
+            return l;
+          };
+          std::size_t end = start;
           while (end > begin && paragraph[end - 1] == U' ') --end;
-          if (end == begin) break;
-          TextLine last = lineOf(at, paragraph.size());
-          if (last.width > wrapWidth) break;
-          if (!base::IsLoneLine(last.characters)) {
-            before = lineOf(begin, end);
-            layout.lines.back() = std::move(last);
-            break;
-          }
+          layout.lines[layout.lines.size() - 2] = lineOf(begin, end);
+          layout.lines.back() = lineOf(start, paragraph.size());
         }
       }
     }

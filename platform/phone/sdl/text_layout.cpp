@@ -24,54 +24,29 @@ struct Range {
 };
 
 // A paragraph's last line that a wrap left one character of a word on ("戏", "告。") reads as
-// left over: the line before gives it the characters after its last break, one break at a time,
-// until it holds two or the line would run past the width (then the wrap stays as it was). The
-// other lines keep their breaks.
+// left over: it takes the characters after the line before's last break, measured as this wrap
+// measures. The other lines keep their breaks.
 void KeepLastCharactersTogether(const std::vector<Glyph>& glyphs, std::vector<Range>& ranges,
                                 bool cut, double maxWidth) {
   std::u32string text;
   for (const Glyph& g : glyphs) text.push_back(g.c);
-  const auto lone = [&](const Range& r) {
-    return base::IsLoneLine(std::u32string_view(text).substr(r.begin, r.end - r.begin));
-  };
-  const auto width = [&](const Range& r) {
+  const auto fits = [&](std::size_t from, std::size_t to) {
     double w = 0;
-    for (std::size_t g = r.begin; g < r.end; ++g) w += glyphs[g].advance;
-    return w;
+    for (std::size_t g = from; g < to; ++g) w += glyphs[g].advance;
+    return w <= maxWidth + 0.5;
   };
   for (std::size_t r = 1; r < ranges.size(); ++r) {
-    const Range before = ranges[r - 1];
-    const Range line = ranges[r];
+    Range& before = ranges[r - 1];
+    Range& line = ranges[r];
     const bool paragraphEnds = line.end >= glyphs.size() || glyphs[line.end].c == U'\n';
     const bool wrapped = before.end < glyphs.size() && glyphs[before.end].c != U'\n';
     // The cut text's last line ends in an ellipsis, not where the text ends.
-    if (!paragraphEnds || !wrapped || (cut && r + 1 == ranges.size()) || !lone(line)) {
-      continue;
-    }
-    Range shorter = before;
-    Range longer = line;
-    bool kept = false;
-    while (!kept) {
-      // The last place inside the line before where it may break.
-      std::size_t at = shorter.end;
-      bool found = false;
-      while (!found && at > shorter.begin + 1) {
-        --at;
-        found = base::MayBreakAt(text, at);
-      }
-      if (!found) break;
-      Range next{shorter.begin, at};
-      while (next.end > next.begin && glyphs[next.end - 1].c == U' ') --next.end;
-      if (next.end == next.begin) break;
-      longer.begin = at;
-      shorter = next;
-      if (width(longer) > maxWidth + 0.5) break;
-      kept = !lone(longer);
-    }
-    if (kept) {
-      ranges[r - 1] = shorter;
-      ranges[r] = longer;
-    }
+    if (!paragraphEnds || !wrapped || (cut && r + 1 == ranges.size())) continue;
+    const std::size_t start = base::MendedLastLineStart(text, before.begin, line.begin, fits);
+    if (start == line.begin) continue;
+    before.end = start;
+    while (before.end > before.begin && text[before.end - 1] == U' ') --before.end;
+    line.begin = start;
   }
 }
 
