@@ -12,6 +12,7 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/render_system.h"
 #include "platform/engine/render/sprite.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/sdl/sdl_text.h"
 #include "platform/engine/sdl/sdl_window.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/text.h"
 
 namespace sdl_bench {
@@ -131,6 +133,40 @@ void BM_SdlEngineFrame(benchmark::State& state) {
   Report(state, scene, uploads, glyphs);
 }
 BENCHMARK(BM_SdlEngineFrame)->Unit(benchmark::kMillisecond);
+
+// The same still scene with a preview over it, as a menu shows a replay's: a second camera
+// renders part of the world into a 400 x 224 render texture before every frame, and a raw image
+// shows it. Nothing in it moves, so the frame is kept ("unchanged frames" near 1 a frame) and so
+// is the preview's picture ("preview renders kept").
+void BM_SdlEngineFrameWithPreview(benchmark::State& state) {
+  Scene scene;
+  auto cameraObject = GameObject::Create("PreviewCamera");
+  cameraObject->transform()->SetPosition({5, 5, -10});
+  Ref<Camera> preview = cameraObject->AddComponent<Camera>();
+  preview->SetEnabled(false);
+  preview->SetOrthographicSize(4);
+  const Ref<RenderTexture> texture = RenderTexture::Create(400, 224);
+  preview->SetTargetTexture(texture);
+  auto imageObject = GameObject::Create("Preview");
+  imageObject->transform()->SetParent(GameObject::Find("Hud")->transform(), false);
+  auto image = imageObject->AddComponent<RawImage>();
+  image->SetTexture(texture);
+  image->rectTransform()->SetSizeDelta({400, 224});
+  preview->Render();
+  scene.engine.Step(1.0 / 60);
+  const sdl::SdlRenderer::Stats before = scene.renderer->stats();
+  for (auto _ : state) {
+    preview->Render();
+    scene.engine.Step(1.0 / 60);
+  }
+  const sdl::SdlRenderer::Stats after = scene.renderer->stats();
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["unchanged frames"] =
+      static_cast<double>(after.framesUnchanged - before.framesUnchanged) / frames;
+  state.counters["preview renders kept"] =
+      static_cast<double>(after.targetRendersKept - before.targetRendersKept) / frames;
+}
+BENCHMARK(BM_SdlEngineFrameWithPreview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
