@@ -35,7 +35,10 @@ Value OverseasRefusal(const std::string& status, Value message = "") {
 
 std::string ChannelList(const std::vector<int>& channels) {
   std::string out;
-  for (const int c : channels) out += (out.empty() ? "" : ",") + std::to_string(c);
+  for (const int c : channels) {
+    if (!out.empty()) out += ',';
+    out += std::to_string(c);
+  }
   return out;
 }
 

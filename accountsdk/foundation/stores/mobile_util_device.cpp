@@ -60,8 +60,8 @@ std::optional<std::string> TextOf(const std::optional<Value>& v) {
 }
 
 std::string Cut(std::string text) {
-  if (text.size() > kIdLength) text.resize(kIdLength);
-  return text;
+  if (text.size() <= kIdLength) return text;
+  return text.substr(0, kIdLength);
 }
 
 std::string After(const std::string& text, std::string_view marker) {
