@@ -31,9 +31,11 @@
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/pause_menu.h"
+#include "frontend/level/tutorial_controller.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/screen.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/sdl/sdl_player.h"
@@ -177,7 +179,10 @@ void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
 // it), once the page has slid in and the level stands still: nothing under the menu moves, so
 // that the window backend finds each frame equal to the one shown and neither draws nor presents
 // it again ("unchanged frames" near 1 a frame; the CPU time is what a still paused level costs).
-void BM_LevelWindowPaused(benchmark::State& state, const std::string& name) {
+// With `tutorialFrames` the tutorial's highlight frames (which turn and pulse) point at the middle
+// of the view as the page opens.
+void BM_LevelWindowPaused(benchmark::State& state, const std::string& name,
+                          bool tutorialFrames = false) {
   if (!bench_support::WindowPossible(state)) return;
   const simulation::RecordedLevel recording = bench_support::CutRecording(name, 0.6);
   WindowGame game([](platform::engine::Scene&) {});
@@ -194,11 +199,24 @@ void BM_LevelWindowPaused(benchmark::State& state, const std::string& name) {
     state.SkipWithError("no pause menu");
     return;
   }
+  if (tutorialFrames) {
+    const platform::engine::Ref<frontend::TutorialController> tutorial =
+        platform::engine::Object::FindObjectOfType<frontend::TutorialController>();
+    if (!tutorial) {
+      state.SkipWithError("no tutorial");
+      return;
+    }
+    tutorial->mobile = false;
+    // The middle of the view, in the overlay's units.
+    const float half = 0.5f / tutorial->canvasScale;
+    tutorial->ShowHighlightAt(static_cast<float>(platform::engine::Screen::width()) * half,
+                              static_cast<float>(platform::engine::Screen::height()) * half, 60.0f);
+  }
   menu->OpenPage(menu->pages.front());
   for (int i = 0; i < 120; ++i) game.player->Frame(kFrame);  // the page in place
   const platform::engine::sdl::SdlRenderer::Stats before = game.player->renderer().stats();
   for (auto _ : state) game.player->Frame(kFrame);
-  game.Shot(name + "_paused");
+  game.Shot(name + (tutorialFrames ? "_paused_tutorial" : "_paused"));
   const platform::engine::sdl::SdlRenderer::Stats after = game.player->renderer().stats();
   state.counters["unchanged frames"] =
       benchmark::Counter(static_cast<double>(after.framesUnchanged - before.framesUnchanged),
@@ -343,6 +361,8 @@ BENCHMARK_CAPTURE(BM_LevelWindowPaused, standard, std::string("standard"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowPaused, large, std::string("large"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowPaused, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowPaused, standard_tutorial, std::string("standard"), true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowPan, standard, std::string("standard"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowPan, large, std::string("large"))->Unit(benchmark::kMillisecond);

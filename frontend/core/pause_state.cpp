@@ -2,6 +2,7 @@
 
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/time.h"
 
 namespace frontend {
 
@@ -32,5 +33,14 @@ base::Event<bool, bool>& PauseState::PauseChanged() { return ThePauseStatics().c
 void PauseState::Toggle() { SetPaused(!IsPaused(), true, true); }
 void PauseState::Unpause() { SetPaused(false, true, true); }
 void PauseState::Continue() { SetPaused(false, true, true); }
+
+bool HeldTime::Hold(bool held) {
+  if (held) heldFor_ += platform::engine::Time::deltaTime();
+  return held;
+}
+
+float HeldTime::Time() const {
+  return static_cast<float>(platform::engine::Time::timeAsDouble() - heldFor_);
+}
 
 }  // namespace frontend

@@ -39,4 +39,21 @@ class PauseState final : public platform::engine::MonoBehaviour {
   void Continue();
 };
 
+// The game time a view has spent held, for views that animate on game time: the time scale stays
+// 1 while the level is paused, so such a view holds by itself and goes on from where it stood.
+// Held for no frame, Time() is the engine's game time to the bit.
+//
+//   if (paused_.Hold()) return;   // once a frame, in Update: nothing moves this frame
+//   const float t = paused_.Time();
+class HeldTime {
+ public:
+  // Counts this frame's game time as held when `held` is true, and answers `held`.
+  bool Hold(bool held = PauseState::IsPaused());
+  // The game time less the time held.
+  float Time() const;
+
+ private:
+  double heldFor_ = 0.0;
+};
+
 }  // namespace frontend

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "frontend/app/achievements.h"
-#include "frontend/core/pause_state.h"
 #include "frontend/level/found_effect.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
@@ -38,11 +37,8 @@ void BuriedItemMarker::Setup(simulation::BuriedItem& item, Ref<LevelScript> leve
 
 void BuriedItemMarker::Update() {
   if (!spin) return;
-  if (PauseState::IsPaused()) {
-    pausedFor_ += platform::engine::Time::deltaTime();
-    return;
-  }
-  const auto t = static_cast<float>(platform::engine::Time::timeAsDouble() - pausedFor_);
+  if (paused_.Hold()) return;
+  const float t = paused_.Time();
   spin->SetLocalScale(Vector3::one() *
                       (baseScale_ * (std::sin(t * pulseSpeed) * 0.5f + 0.5f) * pulseAmount));
   spin->SetLocalRotation(

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "frontend/core/pause_state.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/prefab.h"
@@ -53,9 +54,8 @@ class BuriedItemMarker final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<LevelScript> level_;
   base::Subscription found_;
   float baseScale_ = 1.0f;
-  // The game time the level spent paused while the marker was there: its animation stands still
-  // under the pause menu and goes on from there.
-  double pausedFor_ = 0.0;
+  // Its animation stands still under the pause menu and goes on from there.
+  HeldTime paused_;
 };
 
 // The level's buried-item markers (the view table's BuriedItemViews).

@@ -125,8 +125,8 @@ void ConnectionMeshView::OnStoreFlagChanged(bool growing) {
 }
 
 void ConnectionMeshView::Update() {
-  if (!renderer_) return;
-  block_.SetFloat(kOffset, scrollSpeed * -platform::engine::Time::time());
+  if (!renderer_ || paused_.Hold()) return;
+  block_.SetFloat(kOffset, scrollSpeed * -paused_.Time());
   renderer_->SetPropertyBlock(block_);
 }
 

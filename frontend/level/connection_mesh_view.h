@@ -2,7 +2,8 @@
 
 // ConnectionMeshView: the area that a ring of pipes encloses around a deposit, drawn as a
 // filled fan from the deposit's centre through the ring's junctions, coloured with the level's
-// three area colours, its texture scrolling, hidden while the deposit does not grow.
+// three area colours, its texture scrolling (not while the level is paused), hidden while the
+// deposit does not grow.
 //
 //   Ref<ConnectionMeshView> area = object->GetComponent<ConnectionMeshView>();
 //   area->Build(store, links, level);
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "frontend/core/pause_state.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
@@ -89,6 +91,8 @@ class ConnectionMeshView final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Renderer> renderer_;
   platform::engine::Ref<platform::engine::Mesh> mesh_;
   base::Subscription flagChanged_;
+  // The scroll stands still while the level is paused.
+  HeldTime paused_;
 };
 
 // LevelAreas: the enclosed-area views of one level object, one per deposit with a loop. Only a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/core/pause_state.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/transform.h"
@@ -17,6 +18,8 @@ void FoundEffect::SetSprite(platform::engine::Ref<platform::engine::Sprite> spri
 }
 
 void FoundEffect::Update() {
+  // It waits out a pause where it stands.
+  if (PauseState::IsPaused()) return;
   elapsed_ += platform::engine::Time::deltaTime();
   const float t = seconds > 0.0f ? std::clamp(elapsed_ / seconds, 0.0f, 1.0f) : 1.0f;
   if (spriteRenderer) {

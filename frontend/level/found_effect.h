@@ -1,7 +1,8 @@
 #pragma once
 
 // FoundEffect: the short sign left where something buried was found: its sprite grows a little
-// and fades out over `seconds`, then the object destroys itself.
+// and fades out over `seconds` of the level's play (it holds while the level is paused), then the
+// object destroys itself.
 //
 //   Ref<FoundEffect> effect = Object::Instantiate(prefab->As<FoundEffect>(), level->transform());
 //   effect->seconds = 3.0f;  effect->SetSprite(sprite);

@@ -46,7 +46,8 @@ LavaAreaView& LavaAreaView::For(LevelScript& level) {
 
 void LavaAreaView::Update() {
   if (waitsForBake_ && platform::engine::RenderSystem::Get().renderer().WantsFrames()) Bake();
-  const float now = platform::engine::Time::time();
+  if (paused_.Hold()) return;
+  const float now = paused_.Time();
   for (std::size_t i = 0; i < blocks_.size() && i < quadRenderers_.size(); ++i) {
     if (!quadRenderers_[i]) continue;
     blocks_[i].SetFloat(kTimeProperty, now);

@@ -5,9 +5,9 @@
 // once through a hidden camera into a texture shown on a flat quad over the cluster's bounds
 // with half a unit of margin (only where a renderer draws frames: headless nothing is drawn,
 // and a view built so draws its clusters once, in its first Update with a window); the quad carries
-// the flow texture, a time value advanced every frame (the lava's flow), a spark emitter on the
-// cluster's triangles, and two soft edges baked as BakedShapes. Pieces given in either winding are
-// drawn with the same orientation.
+// the flow texture, a time value advanced every frame the level plays (the lava's flow), a spark
+// emitter on the cluster's triangles, and two soft edges baked as BakedShapes. Pieces given in
+// either winding are drawn with the same orientation.
 //
 //   LavaAreaView& lava = LavaAreaView::For(level);   // the view table's LavaViews
 //   lava.Build();
@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "frontend/core/pause_state.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/render/material.h"
@@ -73,6 +74,8 @@ class LavaAreaView final : public platform::engine::MonoBehaviour {
 
  private:
   std::vector<platform::engine::MaterialPropertyBlock> blocks_;
+  // The flow stands still while the level is paused.
+  HeldTime paused_;
   std::vector<platform::engine::Ref<platform::engine::MeshRenderer>> quadRenderers_;
   std::vector<platform::engine::Ref<platform::engine::Mesh>> meshes_;
   // Draws each cluster's picture into a texture of its quad's own material.

@@ -1,5 +1,6 @@
 // The pause menu in a running level: its page stack, the pauses it answers, its buttons, the
-// pause button with its money, the end-level button, and the level standing still under it.
+// pause button with its money, the end-level button, and the level standing still under it (its
+// fading effects and the tutorial's frames too).
 
 #include "frontend/level/pause_menu.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,29 +17,41 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/level/buried_item_marker.h"
 #include "frontend/level/end_level_button.h"
+#include "frontend/level/found_effect.h"
+#include "frontend/level/grid_math.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/pause_menu_page_button.h"
 #include "frontend/level/pause_menu_scene.h"
+#include "frontend/level/range_ring.h"
 #include "frontend/level/tutorial_controller.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/prefab.h"
 #include "platform/engine/core/rect_transform.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/transform.h"
+#include "platform/engine/render/camera.h"
 #include "platform/engine/render/material.h"
+#include "platform/engine/render/material_property_block.h"
 #include "platform/engine/render/render_system.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/render/renderer_interface.h"
+#include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "simulation/level/recorded_level.h"
 #include "simulation/model/command_type.h"
+#include "simulation/model/reveal_timer.h"
 #include "testing/engine_fixture/frame_recorder.h"
 #include "testing/level_fixture/level_fixture.h"
 
@@ -477,6 +491,97 @@ TEST_F(PauseMenuTest, APausedLevelDrawsTheSameFramesUntilItResumes) {
     const FrameView paused = recorder->last;
     StepFrames(30);
     EXPECT_FALSE(FrameDifferences(paused, recorder->last).empty());
+    Rendering::SetRenderer(nullptr);
+    LeaveLevel();
+  }
+}
+
+// The views that move on game time (which goes on at time scale 1 under the menu) hold there too
+// and go on from where they stood once the level resumes: a placed timer's fading range ring, the
+// fading sign of a found item and the tutorial's turning, pulsing frames. Each is on screen when
+// the page opens; the page stays open longer than the ring's fade.
+TEST_F(PauseMenuTest, FadingRingsFoundSignsAndTutorialFramesHoldUnderThePageAndGoOnAfter) {
+  struct Shown {
+    // What moves: the ring's and the sign's alpha (-1 once gone), the frames' angle.
+    std::function<float()> measure;
+    float perSecond;       // its change a second of play
+    Ref<GameObject> goes;  // gone once its fade is over (none: it stays)
+    float seconds;         // the fade
+  };
+  const auto viewCentre = [] {
+    const Vector3 c = Camera::main()->transform()->position();
+    return Vector3(c.x, c.y, 0.0f);
+  };
+  const std::vector<std::pair<const char*, std::function<Shown(LevelScript&)>>> cases = {
+      {"range ring",
+       [&](LevelScript& level) {
+         const Vector3 at = viewCentre();
+         auto timer = std::make_shared<simulation::RevealTimer>(
+             simulation::FixedVector2::FromPacked(GridMath::WorldToGrid(at.x, at.y)),
+             simulation::FixedQ16::FromInt(8));
+         level.Relay().RevealTimerBought.Raise(
+             nullptr, simulation::RevealTimerEventArgs(timer.get(), simulation::FixedQ32::Zero));
+         const Ref<RangeRing> ring = level.GetComponentInChildren<RangeRing>();
+         const Ref<Renderer> renderer = ring->GetComponent<Renderer>();
+         return Shown{[renderer] {
+                        if (!renderer) return -1.0f;  // gone
+                        MaterialPropertyBlock block;
+                        renderer->GetPropertyBlock(block);
+                        return block.GetColor(Shader::PropertyToID(RangeRing::kColorProperty)).a;
+                      },
+                      -1.0f / ring->fadeSeconds, ring->gameObject(), ring->fadeSeconds};
+       }},
+      {"found sign",
+       [&](LevelScript& level) {
+         const Ref<FoundEffect> sign = Object::Instantiate(
+             Resources::Load<Prefab>(level_view_prefabs::kFoundEffect)->As<FoundEffect>(),
+             level.transform());
+         sign->seconds = BuriedItemMarker::kEffectSeconds;
+         sign->transform()->SetLocalPosition(viewCentre());
+         const Ref<SpriteRenderer> renderer = sign->spriteRenderer;
+         return Shown{[renderer] { return renderer ? renderer->color.a : -1.0f; },
+                      -1.0f / sign->seconds, sign->gameObject(), sign->seconds};
+       }},
+      {"tutorial frames",
+       [&](LevelScript&) {
+         const Ref<TutorialController> tutorial = Object::FindObjectOfType<TutorialController>();
+         tutorial->mobile = false;
+         tutorial->ShowHighlightAt(300.0f, 200.0f, 50.0f);
+         return Shown{[tutorial] { return tutorial->spinAngle; }, tutorial->spinSpeed, {}, 0.0f};
+       }},
+  };
+  for (const auto& [name, show] : cases) {
+    SCOPED_TRACE(name);
+    LevelScript& level = StartLevel();
+    StepFrames(30);
+    const auto recorder = std::make_shared<FrameRecorder>();
+    Rendering::SetRenderer(recorder);
+    const Shown shown = show(level);
+    StepFrames(1);
+    menu->OpenPage(pageA);
+    const float held = shown.measure();
+    StepFrames(60);  // the page in place
+    for (int frame = 0; frame < 64; ++frame) {
+      const FrameView before = recorder->last;
+      StepFrames(1);
+      const std::vector<std::string> moved = FrameDifferences(before, recorder->last);
+      EXPECT_TRUE(moved.empty()) << "paused frame " << frame << ": "
+                                 << ::testing::PrintToString(moved);
+      if (!moved.empty()) break;
+    }
+    EXPECT_EQ(shown.measure(), held);
+    if (!shown.goes.IsEmptyReference()) {
+      EXPECT_TRUE(shown.goes) << "its fade waits for the level";
+    }
+
+    menu->CloseTopPage();
+    ASSERT_FALSE(PauseState::IsPaused());
+    StepFrames(1);
+    EXPECT_NEAR(shown.measure() - held, shown.perSecond / 64.0f, 1e-4f) << "on from where it held";
+    if (!shown.goes.IsEmptyReference()) {
+      StepSeconds(shown.seconds);
+      EXPECT_FALSE(shown.goes);
+    }
     Rendering::SetRenderer(nullptr);
     LeaveLevel();
   }

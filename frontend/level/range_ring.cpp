@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "frontend/core/pause_state.h"
 #include "frontend/level/grid_math.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/time.h"
@@ -113,6 +114,11 @@ platform::engine::IEnumerator RangeRing::Fade(float duration) {
   const Color to(1, 1, 1, 0);
   float t = 0.0f;
   while (t <= 1.0f) {
+    // The ring waits out a pause where it stands.
+    if (PauseState::IsPaused()) {
+      co_yield nullptr;
+      continue;
+    }
     t += platform::engine::Time::deltaTime() * speed;
     block.SetColor(kColorProperty, Color::Lerp(from, to, t));
     if (renderer_) renderer_->SetPropertyBlock(block);

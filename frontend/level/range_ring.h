@@ -7,7 +7,8 @@
 //
 //   Ref<RangeRing> ring = object->GetComponent<RangeRing>();
 //   ring->SetRadius(12.0f);                  // while the player chooses
-//   ring->Setup(level, /*fadeOut=*/true, r); // a placed timer: fades out, then goes
+//   ring->Setup(level, /*fadeOut=*/true, r); // a placed timer: fades out, then goes (the fade
+//                                            // holds while the level is paused)
 //
 // A radius of 0 or less (or a scale of 0) draws nothing; the segment count is kept between 3
 // and kMaxSegments. Main thread only.

@@ -78,12 +78,13 @@ void StoreLinkView::Setup(Ref<LevelScript> level, simulation::ObservableStore& s
 
 void StoreLinkView::Update() {
   if (store_ == nullptr || !level_ || !level_->Query().HasLevel()) return;
-  block_.SetFloat(kTimeProperty, platform::engine::Time::time() * speed);
+  const bool held = paused_.Hold();
+  if (!held) block_.SetFloat(kTimeProperty, paused_.Time() * speed);
   const LevelQuery& query = level_->Query();
   const bool noFirst = store_->Contents.First <= simulation::FixedQ32::Zero;
   const bool someSecond = store_->Contents.Second > simulation::FixedQ32::Zero;
   if (renderer_) {
-    renderer_->SetPropertyBlock(block_);
+    if (!held) renderer_->SetPropertyBlock(block_);
     renderer_->SetEnabled(noFirst && someSecond && query.HasConversions());
   }
   if (storeView_ && storeView_->Particles()) {

@@ -3,8 +3,8 @@
 // StoreLinkView: the fan from a node to the outline of the deposit it draws from (the deposit's
 // linked area): one vertex at the node, one per outline point (an even count is closed by the
 // first point again), scaled with the deposit's radius since set-up, its shader time advanced
-// every frame. It shows while the deposit holds none of the first content and some of the
-// second and the level converts; it drives the deposit view's rising particles while the
+// every frame the level plays. It shows while the deposit holds none of the first content and some
+// of the second and the level converts; it drives the deposit view's rising particles while the
 // deposit holds the first content and the level's draws make deposits grow (the emission sound
 // once as they start).
 //
@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "base/event.h"
+#include "frontend/core/pause_state.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
@@ -57,6 +58,8 @@ class StoreLinkView final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<LevelScript> level_;
   const simulation::ObservableStore* store_ = nullptr;
   platform::engine::MaterialPropertyBlock block_;
+  // The shader time stands still while the level is paused.
+  HeldTime paused_;
   platform::engine::Ref<platform::engine::MeshRenderer> renderer_;
   platform::engine::Ref<platform::engine::Mesh> mesh_;
   platform::engine::Ref<StoreView> storeView_;

@@ -261,6 +261,13 @@ bool TutorialController::IsButtonLocked(const Button* button) const {
 
 // ---- Per frame ----
 
+bool TutorialController::FramesHold() const {
+  if (!LevelScript::IsPaused()) return false;
+  const bool bubbleShown =
+      hintQueue && hintQueue->IsShown() && (!hintQueue->Canvas || hintQueue->Canvas->enabled());
+  return !bubbleShown;
+}
+
 void TutorialController::Update() {
   if (!started_) {
     if (levelScript && levelScript->Simulation() != nullptr) {
@@ -276,7 +283,7 @@ void TutorialController::Update() {
       canvasScale = scale > 0.0f ? scale : 1.0f;
     }
   }
-  spinAngle += spinSpeed * platform::engine::Time::deltaTime();
+  if (!framesTime_.Hold(FramesHold())) spinAngle += spinSpeed * platform::engine::Time::deltaTime();
   // Held only while the player cannot spend: once a tool is offered the clock runs for good (a
   // level whose money goes while its periods stand still could never end).
   if (ClockFrozen && AnyToolCanCharge()) ClockFrozen = false;

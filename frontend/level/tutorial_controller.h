@@ -3,7 +3,8 @@
 // TutorialController: the level scene's teacher. It shows tips (short hints, each at most once
 // per saved game, set off by the level's events or by the player's money), introduces the shop
 // items the player owns, runs campaign B's scripted first level and round hints, and owns the
-// guidance overlay (highlight frames, the finger, the cell frame) through which hints point.
+// guidance overlay (highlight frames, the finger, the cell frame) through which hints point; the
+// frames turn and pulse on game time, and stand still under the pause menu.
 // Hints are HintItems handed to the level's HintQueue; this component decides which, when, with
 // which flags and what their actions do.
 //
@@ -40,6 +41,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "frontend/core/pause_state.h"
 #include "frontend/level/input_action.h"
 #include "frontend/ui/popups/hint_item.h"
 #include "platform/engine/core/color.h"
@@ -307,6 +309,10 @@ class TutorialController final : public platform::engine::MonoBehaviour {
                     std::function<void()> onShown, bool clearsOnClose, bool zoom);
   void PointAtRootNode();
   void ZoomCameraTo(platform::engine::Vector2 world, bool clearSecondGesture);
+  // The highlight frames stand still: the level is paused and no hint bubble is on screen (a
+  // page of the pause menu hides it). A hint that pauses the level still points with moving
+  // frames.
+  bool FramesHold() const;
 
   bool started_ = false;
   // The zoom lesson that waits: the camera's zoomed-in state that completes it (a double tap, a
@@ -323,6 +329,8 @@ class TutorialController final : public platform::engine::MonoBehaviour {
   std::shared_ptr<bool> alive_;
   platform::engine::Coroutine watchDate_;
   platform::engine::Coroutine watchPrice_;
+  // The frames' pulse and turn go on from where they held.
+  HeldTime framesTime_;
 };
 
 }  // namespace frontend

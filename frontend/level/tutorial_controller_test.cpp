@@ -37,6 +37,7 @@
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_tools_scene.h"
+#include "frontend/level/pause_menu.h"
 #include "frontend/level/pause_menu_page_button.h"
 #include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/placement_button.h"
@@ -1132,6 +1133,38 @@ TEST_F(TutorialOverlayTest, AWorldFrameStaysOnItsCellAsTheCameraPans) {
   EXPECT_NE(after.x, before.x);
   EXPECT_EQ(tutorial->activeHighlights[1].root->localPosition(), Vector3(300.0f, 200.0f, 0.0f))
       << "a fixed frame stays put";
+}
+
+// Game time goes on while the level is paused, and so do the frames of a hint that paused the
+// level: they are what it points with. Under a page of the pause menu, which hides the hint, they
+// hold; back on the hint they turn on from there.
+TEST_F(TutorialOverlayTest, FramesTurnForAHintThatPausesTheLevelAndHoldUnderThePauseMenu) {
+  tutorial->mobile = false;
+  auto hint = tutorial->MakeHint(texts::kStandard, texts::kScripted[0]);
+  hint->PauseGame = true;
+  hint->OnShown = [this] { tutorial->ShowHighlightAt(300.0f, 200.0f, 50.0f); };
+  tutorial->Enqueue(hint);
+  for (int frame = 0; frame < 600 && !tutorial->hintQueue->IsShown(); ++frame) StepFrames(1);
+  ASSERT_TRUE(tutorial->hintQueue->IsShown());
+  ASSERT_TRUE(PauseState::IsPaused());
+  ASSERT_FALSE(tutorial->activeHighlights.empty());
+  const auto turnsInASecond = [this] {
+    const float from = tutorial->spinAngle;
+    StepFrames(64);
+    return tutorial->spinAngle - from;
+  };
+  EXPECT_NEAR(turnsInASecond(), tutorial->spinSpeed, 0.01f) << "under the hint";
+
+  const Ref<PauseMenu> menu = GameObject::Find("Level/Hud/PauseMenu")->GetComponent<PauseMenu>();
+  menu->OpenPage(menu->pages.at(0));
+  const Vector3 arrow = tutorial->activeHighlights.front().arrows[2]->transform()->localPosition();
+  EXPECT_EQ(turnsInASecond(), 0.0f) << "under the pause menu";
+  EXPECT_EQ(tutorial->activeHighlights.front().arrows[2]->transform()->localPosition(), arrow)
+      << "nor does it pulse";
+
+  menu->CloseTopPage();
+  ASSERT_TRUE(PauseState::IsPaused()) << "the hint holds the level";
+  EXPECT_NEAR(turnsInASecond(), tutorial->spinSpeed, 0.01f) << "back on the hint";
 }
 
 // ---- Focus rules and gestures ----

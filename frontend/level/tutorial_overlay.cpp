@@ -13,7 +13,6 @@
 #include "frontend/ui/popups/hint_panel.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/screen.h"
-#include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_renderer.h"
@@ -161,7 +160,7 @@ void TutorialController::FrameRect(const RectTransform& rect) {
 
 void TutorialController::UpdateHighlights() {
   const Ref<Camera> camera = Camera::main();
-  const float t = platform::engine::Time::time();
+  const float t = framesTime_.Time();
   for (HighlightEntry& entry : activeHighlights) {
     if (!entry.root) continue;
     float r = entry.size;
