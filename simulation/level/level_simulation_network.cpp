@@ -484,8 +484,7 @@ bool LevelSimulationInternals::BuildFlowLanes(S& s, FlowLanes& lanes) {
         link_flow_lanes::Group& group = lanes.Groups.emplace_back();
         for (std::size_t spare = 0; spare < link_flow_lanes::kLanes; ++spare) {
           group.From[spare] = nullptr;
-          group.FirstCap[spare] = 0;
-          group.SecondCap[spare] = 0;
+          group.Cap[spare] = {0, 0};
         }
         lane = 0;
       }
@@ -496,9 +495,9 @@ bool LevelSimulationInternals::BuildFlowLanes(S& s, FlowLanes& lanes) {
       group.Link[lane] = &link.Contents;
       // The capacities per tick (GetLinkFirstFlowCapacity, GetLinkFlowCapacity); cold nodes
       // take the first one whole.
-      group.FirstCap[lane] =
+      group.Cap[lane].First =
           FixedQ16::Mul(LevelTableAt(c.LinkRateByLevel, link.Level, "LinkRateByLevel"), dt).raw;
-      group.SecondCap[lane] =
+      group.Cap[lane].Second =
           FixedQ16::Mul(LevelTableAt(c.LinkSecondRateByLevel, link.Level, "LinkSecondRateByLevel"),
                         dt)
               .raw;

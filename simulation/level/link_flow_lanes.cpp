@@ -1,6 +1,8 @@
 #include "simulation/level/link_flow_lanes.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "simulation/model/math_util.h"
@@ -28,9 +30,9 @@ void EvenOutPortable(const Group* groups, std::size_t count, const Settings& set
         *group.Link[k] = ContentPair::Zero;
         continue;
       }
-      const FixedQ16 secondCap = FixedQ16::FromRaw(group.SecondCap[k]);
+      const FixedQ16 secondCap = FixedQ16::FromRaw(static_cast<int32_t>(group.Cap[k].Second));
       const FixedQ16 tB = MathUtil::ClampFixed(dB, -secondCap, secondCap);
-      const FixedQ16 limA = FixedQ16::FromRaw(group.FirstCap[k]) +
+      const FixedQ16 limA = FixedQ16::FromRaw(static_cast<int32_t>(group.Cap[k].First)) +
                             FixedQ16::Mul(settings.CarryFactor, FixedQ16::Abs(tB));
       const FixedQ16 tA = MathUtil::ClampFixed(dA, -limA, limA);
       const ContentPair moved(FixedQ32::FromQ16(tA), FixedQ32::FromQ16(tB));
@@ -50,97 +52,114 @@ namespace {
 
 #define DEPOSITS_LINK_FLOW_TARGET __attribute__((target("avx2")))
 
-// The four lanes' pairs as the first kinds (lanes 0..3) and the second kinds.
-DEPOSITS_LINK_FLOW_TARGET inline void LoadPairs(ContentPair* const* at, __m256i& first,
-                                                __m256i& second) {
-  const auto load = [](const ContentPair* pair) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
-  };
-  // (lane 0 | lane 2) and (lane 1 | lane 3), each lane as (first, second).
-  const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(load(at[0])), load(at[2]), 1);
-  const __m256i odd = _mm256_inserti128_si256(_mm256_castsi128_si256(load(at[1])), load(at[3]), 1);
-  first = _mm256_unpacklo_epi64(even, odd);
-  second = _mm256_unpackhi_epi64(even, odd);
+// Two lanes' amounts as they lie in memory, in one register: (first, second) of lane `at[0]`,
+// then of lane `at[1]`. Every quantity below keeps this layout, one 64-bit slot per kind of
+// each lane, so that amounts go in and out without being taken apart by kind.
+DEPOSITS_LINK_FLOW_TARGET inline __m256i LoadTwo(ContentPair* const* at) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at[0]))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[1])), 1);
 }
 
-DEPOSITS_LINK_FLOW_TARGET inline void StorePairs(ContentPair* const* at, __m256i first,
-                                                 __m256i second) {
-  const __m256i even = _mm256_unpacklo_epi64(first, second);
-  const __m256i odd = _mm256_unpackhi_epi64(first, second);
-  const auto store = [](ContentPair* pair, __m128i value) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pair), value);
-  };
-  store(at[0], _mm256_castsi256_si128(even));
-  store(at[1], _mm256_castsi256_si128(odd));
-  store(at[2], _mm256_extracti128_si256(even, 1));
-  store(at[3], _mm256_extracti128_si256(odd, 1));
+DEPOSITS_LINK_FLOW_TARGET inline void StoreTwo(ContentPair* const* at, __m256i value) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at[0]), _mm256_castsi256_si128(value));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at[1]), _mm256_extracti128_si256(value, 1));
 }
 
-// A FixedQ16 held in the low half of each 64-bit lane, widened to FixedQ32: the low half
-// sign-extended into the high one, then shifted up by 16.
-DEPOSITS_LINK_FLOW_TARGET inline __m256i Widen(__m256i q16) {
-  const __m256i signs = _mm256_shuffle_epi32(_mm256_srai_epi32(q16, 31), 0xA0);
-  return _mm256_slli_epi64(_mm256_blend_epi32(q16, signs, 0xAA), 16);
-}
-
-// Each lane's FixedQ16 (low half) clamped to +-limit: Max(-limit, Min(v, limit)).
+// Each slot's FixedQ16 (low half) clamped to +-limit: Max(-limit, Min(v, limit)).
 DEPOSITS_LINK_FLOW_TARGET inline __m256i Clamp(__m256i v, __m256i limit) {
   return _mm256_max_epi32(_mm256_sub_epi32(_mm256_setzero_si256(), limit),
                           _mm256_min_epi32(v, limit));
 }
 
-// Every quantity lives in a 64-bit lane: the amounts whole, the FixedQ16 values in its low
-// half (the high half is not looked at until Widen replaces it).
+// What one half of a group computes, for lanes `first` and `first + 1`. Each group's results
+// feed the next group's amounts, so the work from the loads to the stores is kept short; what
+// the masks need is found beside it.
+struct Half {
+  __m256i from;
+  __m256i to;
+  // Half the differences of the FixedQ16 views, in the low half of each slot.
+  __m256i d;
+  // All ones over both slots of a lane whose two halves are 0: it moves nothing and cleans
+  // nothing.
+  __m256i still;
+  // Each lane's (first cap, second cap).
+  __m256i caps;
+  // d clamped to +-caps: (tA before the carry, tB).
+  __m256i clamped;
+};
+
+DEPOSITS_LINK_FLOW_TARGET inline Half Differences(const Group& group, std::size_t first) {
+  Half h;
+  h.from = LoadTwo(group.From + first);
+  h.to = LoadTwo(group.To + first);
+  // The FixedQ16 views are bits 16 to 47; FixedQ16::Mul by one half is an arithmetic shift
+  // right by one.
+  h.d = _mm256_srai_epi32(
+      _mm256_sub_epi32(_mm256_srli_epi64(h.from, 16), _mm256_srli_epi64(h.to, 16)), 1);
+  // (dA, dB, dB, dA) in each lane's four dwords: both of its 64-bit slots are 0 when both are.
+  h.still = _mm256_cmpeq_epi64(_mm256_shuffle_epi32(h.d, _MM_SHUFFLE(0, 2, 2, 0)),
+                               _mm256_setzero_si256());
+  h.caps = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.Cap + first));
+  h.clamped = Clamp(h.d, h.caps);
+  return h;
+}
+
+// The clamp with the carry: CarryFactor x |tB| as FixedQ16::Mul is bits 16 to 47 of the
+// product in the second kind's slot; a byte shift by 10 takes them to the low half of the
+// first kind's slot and leaves 0 in the second's. The limits are then (limA, second cap), and
+// the clamp gives (tA, tB).
+DEPOSITS_LINK_FLOW_TARGET inline __m256i Carried(const Half& h, __m256i carry) {
+  const __m256i carried =
+      _mm256_bsrli_epi128(_mm256_mul_epi32(_mm256_abs_epi32(h.clamped), carry), 10);
+  return Clamp(h.d, _mm256_add_epi32(h.caps, carried));
+}
+
+// Moves (tA, tB) in `t`.
+DEPOSITS_LINK_FLOW_TARGET inline void Move(const Group& group, std::size_t first, const Half& h,
+                                           __m256i t, __m256i residual) {
+  // Widened to FixedQ32: the low half sign-extended, times 2^16 (0 in a still lane).
+  const __m256i moved =
+      _mm256_mul_epi32(t, _mm256_andnot_si256(h.still, _mm256_set1_epi64x(int64_t{1} << 16)));
+  StoreTwo(group.To + first, _mm256_add_epi64(h.to, moved));
+  // A still lane is compared with the lowest residual: it is never emptied.
+  const __m256i lowest = _mm256_set1_epi64x(std::numeric_limits<int64_t>::min());
+  const __m256i left = _mm256_sub_epi64(h.from, moved);
+  const __m256i clean = _mm256_cmpgt_epi64(_mm256_blendv_epi8(residual, lowest, h.still), left);
+  StoreTwo(group.From + first, _mm256_andnot_si256(clean, left));
+  StoreTwo(group.Link + first, moved);
+}
+
 DEPOSITS_LINK_FLOW_TARGET void EvenOutAvx2(const Group* groups, std::size_t count,
                                            const Settings& settings) {
+  static_assert(kLanes == 4 && sizeof(Group::Caps) == 16);
   const __m256i carry = _mm256_set1_epi32(settings.CarryFactor.raw);
-  const __m256i residualFirst = _mm256_set1_epi64x(settings.ResidualFirst.raw);
-  const __m256i residualSecond = _mm256_set1_epi64x(settings.ResidualSecond.raw);
+  const __m256i residual =
+      _mm256_setr_epi64x(settings.ResidualFirst.raw, settings.ResidualSecond.raw,
+                         settings.ResidualFirst.raw, settings.ResidualSecond.raw);
+  // The low halves of the second kinds' slots.
+  const __m256i tB = _mm256_setr_epi32(0, 0, -1, 0, 0, 0, -1, 0);
   const __m256i zero = _mm256_setzero_si256();
   for (std::size_t g = 0; g < count; ++g) {
     const Group& group = groups[g];
-    __m256i fromFirst;
-    __m256i fromSecond;
-    __m256i toFirst;
-    __m256i toSecond;
-    LoadPairs(group.From, fromFirst, fromSecond);
-    LoadPairs(group.To, toFirst, toSecond);
-    // Half the differences of the FixedQ16 views (bits 16 to 47): FixedQ16::Mul by one half
-    // is an arithmetic shift right by one.
-    const __m256i dA = _mm256_srai_epi32(
-        _mm256_sub_epi32(_mm256_srli_epi64(fromFirst, 16), _mm256_srli_epi64(toFirst, 16)), 1);
-    const __m256i dB = _mm256_srai_epi32(
-        _mm256_sub_epi32(_mm256_srli_epi64(fromSecond, 16), _mm256_srli_epi64(toSecond, 16)), 1);
-    // All ones in the lanes where both halves are 0: they move nothing and clean nothing.
-    const __m256i still =
-        _mm256_shuffle_epi32(_mm256_cmpeq_epi32(_mm256_or_si256(dA, dB), zero), 0xA0);
+    const Half low = Differences(group, 0);
+    const Half high = Differences(group, 2);
     // A group with nothing to move (in a network that has evened out, most groups) leaves its
     // nodes unwritten: a later group that reads them then need not wait for the stores.
-    if (_mm256_movemask_epi8(still) == -1) {
-      StorePairs(group.Link, zero, zero);
+    if (_mm256_movemask_epi8(_mm256_and_si256(low.still, high.still)) == -1) {
+      StoreTwo(group.Link, zero);
+      StoreTwo(group.Link + 2, zero);
       continue;
     }
-    const __m256i secondCap =
-        _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(group.SecondCap)));
-    const __m256i firstCap =
-        _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(group.FirstCap)));
-    const __m256i tB = Clamp(dB, secondCap);
-    // CarryFactor x |tB| as FixedQ16::Mul: bits 16 to 47 of the 64-bit product.
-    const __m256i carried = _mm256_srli_epi64(_mm256_mul_epi32(_mm256_abs_epi32(tB), carry), 16);
-    const __m256i tA = Clamp(dA, _mm256_add_epi32(firstCap, carried));
-    const __m256i movedFirst = _mm256_andnot_si256(still, Widen(tA));
-    const __m256i movedSecond = _mm256_andnot_si256(still, Widen(tB));
-    StorePairs(group.To, _mm256_add_epi64(toFirst, movedFirst),
-               _mm256_add_epi64(toSecond, movedSecond));
-    const __m256i leftFirst = _mm256_sub_epi64(fromFirst, movedFirst);
-    const __m256i leftSecond = _mm256_sub_epi64(fromSecond, movedSecond);
-    const __m256i cleanFirst =
-        _mm256_andnot_si256(still, _mm256_cmpgt_epi64(residualFirst, leftFirst));
-    const __m256i cleanSecond =
-        _mm256_andnot_si256(still, _mm256_cmpgt_epi64(residualSecond, leftSecond));
-    StorePairs(group.From, _mm256_andnot_si256(cleanFirst, leftFirst),
-               _mm256_andnot_si256(cleanSecond, leftSecond));
-    StorePairs(group.Link, movedFirst, movedSecond);
+    // With every tB 0 (no second kind moves: most groups of most networks) the carry is 0 and
+    // the first clamp is the last.
+    if (_mm256_testz_si256(_mm256_or_si256(low.clamped, high.clamped), tB)) {
+      Move(group, 0, low, low.clamped, residual);
+      Move(group, 2, high, high.clamped, residual);
+    } else {
+      Move(group, 0, low, Carried(low, carry), residual);
+      Move(group, 2, high, Carried(high, carry), residual);
+    }
   }
 }
 

@@ -27,9 +27,14 @@ struct Group {
   ContentPair* To[kLanes];
   // Where the lane shows what moved.
   ContentPair* Link[kLanes];
-  // The link's capacities per tick: the first kind's before the carry, and the second kind's.
-  int32_t FirstCap[kLanes];
-  int32_t SecondCap[kLanes];
+  // The link's capacities per tick as raw FixedQ16 values: the first kind's before the carry,
+  // and the second kind's. Each is held in 64 bits, as the amounts are, so that the vector
+  // form reads two lanes' four as one block laid out like their amounts.
+  struct Caps {
+    int64_t First;
+    int64_t Second;
+  };
+  Caps Cap[kLanes];
 };
 
 struct Settings {
@@ -41,7 +46,7 @@ struct Settings {
 
 // For each group in order and each of its lanes: dA and dB, half the differences of the two
 // nodes' amounts (as FixedQ16); when both are 0 the lane shows nothing and changes nothing;
-// otherwise tB = dB clamped to +-SecondCap, limA = FirstCap + CarryFactor x |tB|, tA = dA
+// otherwise tB = dB clamped to +-Cap.Second, limA = Cap.First + CarryFactor x |tB|, tA = dA
 // clamped to +-limA, To gains (tA, tB) widened, From loses them and is emptied of a kind left
 // below its residual, and the lane shows (tA, tB).
 using EvenOutFunction = void (*)(const Group* groups, std::size_t count, const Settings& settings);

@@ -44,6 +44,11 @@ struct KernelCase {
   int32_t capHigh;
   // Every stillEvery-th group (none for 0) has equal amounts at both ends of each lane.
   std::size_t stillEvery = 0;
+  // First capacities of 0: the first kind moves by the carry alone.
+  bool carryAlone = false;
+  // The lanes (a bit each) whose ends hold the same second kind: none of it moves there, and
+  // none is carried.
+  unsigned sameSecond = 0;
 };
 
 TEST(LinkFlowLanesTest, TheVectorFormLeavesWhatThePortableOneLeaves) {
@@ -59,6 +64,11 @@ TEST(LinkFlowLanesTest, TheVectorFormLeavesWhatThePortableOneLeaves) {
       {"groups with nothing to move among groups that move", 1LL << 36, 1 << 22, true, 0, 1 << 20,
        2},
       {"nothing to move anywhere", 1LL << 36, 1 << 22, true, 0, 1 << 20, 1},
+      {"the first kind moves by the carry alone", 1LL << 36, 1 << 22, true, 0, 1 << 20, 0, true},
+      {"the second kind moves in lanes 2 and 3 alone", 1LL << 36, 1 << 22, true, 0, 1 << 20, 0,
+       false, 0b0011},
+      {"the second kind moves in lanes 0 and 1 alone", 1LL << 36, 1 << 22, true, 0, 1 << 20, 0,
+       false, 0b1100},
   };
   const link_flow_lanes::Settings settings{Q(0.5), FixedQ32::FromDouble(0.05),
                                            FixedQ32::FromDouble(0.025)};
@@ -81,6 +91,12 @@ TEST(LinkFlowLanesTest, TheVectorFormLeavesWhatThePortableOneLeaves) {
                             FixedQ32::FromRaw(at[0].Second.raw | 0xFFFF));
       }
     }
+    for (std::size_t g = 0; g < kGroups; ++g) {
+      for (std::size_t k = 0; k < kLanes; ++k) {
+        ContentPair* const at = &portable[(g * kLanes + k) * 3];
+        if ((c.sameSecond >> k & 1) != 0) at[1].Second = at[0].Second;
+      }
+    }
     std::vector<ContentPair> vectored = portable;
     const auto groupsOver = [&](std::vector<ContentPair>& amounts, CaseRandom draws) {
       std::vector<Group> groups(kGroups);
@@ -90,8 +106,8 @@ TEST(LinkFlowLanesTest, TheVectorFormLeavesWhatThePortableOneLeaves) {
           groups[g].From[k] = at;
           groups[g].To[k] = at + 1;
           groups[g].Link[k] = at + 2;
-          groups[g].FirstCap[k] = draws.Raw(c.capLow, c.capHigh);
-          groups[g].SecondCap[k] = draws.Raw(c.capLow, c.capHigh);
+          groups[g].Cap[k].First = c.carryAlone ? 0 : draws.Raw(c.capLow, c.capHigh);
+          groups[g].Cap[k].Second = draws.Raw(c.capLow, c.capHigh);
         }
       }
       return groups;
