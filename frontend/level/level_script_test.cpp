@@ -15,8 +15,11 @@
 #include "frontend/core/platform_service.h"
 #include "frontend/core/save_profile.h"
 #include "frontend/level/level_scene.h"
+#include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/market_panel.h"
 #include "frontend/level/tutorial_controller.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
@@ -372,6 +375,30 @@ TEST_F(LevelScriptTest, TheWheelOverAMarketSendsAWagonUnlessItsShortcutIsOff) {
               static_cast<std::ptrdiff_t>(c.marketActions));
     TutorialController::ClearLocks();
     LeaveLevel();
+  }
+}
+
+// Each build of the level scene registers the level's view prefabs again: from the same code, so
+// the prefabs and their prototypes made at the first start serve every later one, and a session
+// of many levels keeps as many prototypes as one.
+TEST_F(LevelScriptTest, LevelStartsKeepTheViewPrototypesOfTheFirst) {
+  using platform::engine::Prefab;
+  using platform::engine::Resources;
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);
+  StartFreeLevel();
+  StepFrames(2);
+  const platform::engine::Ref<Prefab> node = Resources::Load<Prefab>(level_view_prefabs::kNodeView);
+  ASSERT_TRUE(node);
+  const platform::engine::Scene prototypes = node->prototype()->scene();
+  LeaveLevel();
+  const int32_t afterOne = prototypes.rootCount();
+  for (int start = 2; start <= 4; ++start) {
+    SCOPED_TRACE(start);
+    StartFreeLevel();
+    StepFrames(2);
+    EXPECT_TRUE(Resources::Load<Prefab>(level_view_prefabs::kNodeView) == node);
+    LeaveLevel();
+    EXPECT_EQ(prototypes.rootCount(), afterOne);
   }
 }
 

@@ -37,6 +37,7 @@
 #include <string_view>
 #include <thread>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -195,7 +196,9 @@ class Engine {
   base::Event<Scene, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
   base::Event<Scene>& sceneUnloaded() { return sceneUnloaded_; }
   base::Event<Scene, Scene>& activeSceneChanged() { return activeSceneChanged_; }
-  void RegisterPrefab(std::string path, std::function<Ref<GameObject>()> factory);
+  // `statelessSource`: the type of a callable without state, which alone says what it makes.
+  void RegisterPrefab(std::string path, std::function<Ref<GameObject>()> factory,
+                      const std::type_info* statelessSource = nullptr);
   bool HasPrefab(const std::string& path) const { return prefabFactories_.count(path) != 0; }
   Ref<Prefab> LoadPrefab(const std::string& path);
   std::vector<std::string> PrefabPathsUnder(std::string_view folder) const;
@@ -349,7 +352,11 @@ class Engine {
   base::Event<Scene> sceneUnloaded_;
   base::Event<Scene, Scene> activeSceneChanged_;
 
-  std::unordered_map<std::string, std::function<Ref<GameObject>()>> prefabFactories_;
+  struct PrefabFactoryEntry {
+    std::function<Ref<GameObject>()> make;
+    const std::type_info* statelessSource = nullptr;
+  };
+  std::unordered_map<std::string, PrefabFactoryEntry> prefabFactories_;
   std::unordered_map<std::string, Ref<Prefab>> prefabs_;
 
   Inbox inbox_;

@@ -170,14 +170,40 @@ void Engine::UnloadScene(SceneRecord& record) {
   Guard(nullptr, [&] { sceneUnloaded_.Raise(scene); });
 }
 
-void Engine::RegisterPrefab(std::string path, std::function<Ref<GameObject>()> factory) {
+namespace {
+
+using PrefabBuilder = Ref<GameObject> (*)();
+
+// Two factories that make the same: the same function, or callables of one type without state.
+bool SameSource(const std::function<Ref<GameObject>()>& a, const std::type_info* aStateless,
+                const std::function<Ref<GameObject>()>& b, const std::type_info* bStateless) {
+  if (aStateless != nullptr && bStateless != nullptr) return *aStateless == *bStateless;
+  const PrefabBuilder* aFunction = a.target<PrefabBuilder>();
+  const PrefabBuilder* bFunction = b.target<PrefabBuilder>();
+  return aFunction != nullptr && bFunction != nullptr && *aFunction == *bFunction;
+}
+
+}  // namespace
+
+void Engine::RegisterPrefab(std::string path, std::function<Ref<GameObject>()> factory,
+                            const std::type_info* statelessSource) {
+  if (auto it = prefabFactories_.find(path);
+      it != prefabFactories_.end() &&
+      SameSource(it->second.make, it->second.statelessSource, factory, statelessSource)) {
+    // The prefab made from it stays while its prototype is still one: alive, not marked, and a
+    // root of the prototypes' store (not taken into a scene).
+    const auto made = prefabs_.find(path);
+    if (made == prefabs_.end()) return;
+    const Ref<GameObject> prototype = made->second ? made->second->prototype() : nullptr;
+    if (prototype && !prototype->marked_ && prototype->scene_ == prototypes_.get()) return;
+  }
   prefabs_.erase(path);
-  prefabFactories_[std::move(path)] = std::move(factory);
+  prefabFactories_[std::move(path)] = {std::move(factory), statelessSource};
 }
 
 std::vector<std::string> Engine::PrefabPathsUnder(std::string_view folder) const {
   std::vector<std::string> paths;
-  for (const auto& [path, factory] : prefabFactories_) {
+  for (const auto& [path, entry] : prefabFactories_) {
     if (folder.empty() ||
         (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
          path[folder.size()] == '/')) {
@@ -192,7 +218,7 @@ Ref<Prefab> Engine::LoadPrefab(const std::string& path) {
   if (auto it = prefabs_.find(path); it != prefabs_.end() && it->second) return it->second;
   auto factory = prefabFactories_.find(path);
   if (factory == prefabFactories_.end()) return nullptr;
-  const auto make = factory->second;
+  const auto make = factory->second.make;
   Ref<GameObject> prototype;
   ++prototypeDepth_;
   WithDeferredAwake([&] { prototype = make(); },
@@ -221,7 +247,7 @@ Ref<GameObject> Engine::InstantiatePrefab(const Ref<Prefab>& prefab, const Ref<T
     Debug::LogError("Instantiate: no factory for prefab '" + prefab->path() + "'");
     return nullptr;
   }
-  const auto make = factory->second;
+  const auto make = factory->second.make;
   const std::string path = prefab->path();
   Ref<GameObject> root;
   WithDeferredAwake([&] { root = make(); },

@@ -8,6 +8,11 @@ void PrefabRegistry::Register(std::string path, PrefabFactory factory) {
   Engine::current().RegisterPrefab(std::move(path), std::move(factory));
 }
 
+void PrefabRegistry::RegisterStateless(std::string path, PrefabFactory factory,
+                                       const std::type_info& source) {
+  Engine::current().RegisterPrefab(std::move(path), std::move(factory), &source);
+}
+
 bool PrefabRegistry::Contains(const std::string& path) { return Engine::current().HasPrefab(path); }
 
 Prefab::Prefab(std::string path, Ref<GameObject> prototype)

@@ -13,9 +13,11 @@
 //   float seconds = prefab->showSeconds;                   // the prototype's value
 //   Ref<ToastView> toast = Object::Instantiate(prefab, canvas);   // awake, named "Toast(Clone)"
 
+#include <concepts>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
@@ -25,11 +27,28 @@ namespace platform::engine {
 
 using PrefabFactory = std::function<Ref<GameObject>()>;
 
+// A factory without state, such as a lambda that captures nothing: its type says what it makes.
+template <class F>
+concept StatelessPrefabFactory = std::is_class_v<F> && std::is_empty_v<F> && requires(const F& f) {
+  { f() } -> std::convertible_to<Ref<GameObject>>;
+};
+
 class PrefabRegistry {
  public:
-  // Registers (or replaces) the factory of a resource path.
+  // Registers (or replaces) the factory of a resource path. Registering the same code again (the
+  // same function, or a lambda that captures nothing) keeps the prefab made from it: scenes
+  // register their prefabs each time they are built, and each replacement would leave another
+  // prototype behind for the rest of the engine's life.
   static void Register(std::string path, PrefabFactory factory);
+  template <StatelessPrefabFactory F>
+  static void Register(std::string path, F factory) {
+    RegisterStateless(std::move(path), PrefabFactory(std::move(factory)), typeid(F));
+  }
   static bool Contains(const std::string& path);
+
+ private:
+  static void RegisterStateless(std::string path, PrefabFactory factory,
+                                const std::type_info& source);
 };
 
 template <class T>

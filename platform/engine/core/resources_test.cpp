@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/core/application.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -61,6 +64,89 @@ TEST_F(ResourcesTest, PrefabClonesAreAwakeWhenInstantiateReturns) {
 
   EXPECT_FALSE(Object::Instantiate(GameObject::Create("Plain")));
   EXPECT_TRUE(logs().Contains(LogType::Error, "was not made from a prefab"));
+}
+
+Ref<GameObject> MakeToast(float seconds) {
+  auto go = GameObject::Create("Toast");
+  go->AddComponent<Toast>()->showSeconds = seconds;
+  return go;
+}
+Ref<GameObject> ThreeSecondToast() { return MakeToast(3.0f); }
+Ref<GameObject> FourSecondToast() { return MakeToast(4.0f); }
+// One lambda expression, so one closure type however often it registers.
+void RegisterLambdaToast(const std::string& path) {
+  PrefabRegistry::Register(path, [] { return MakeToast(3.0f); });
+}
+void RegisterCapturingToast(const std::string& path, float seconds) {
+  PrefabRegistry::Register(path, [seconds] { return MakeToast(seconds); });
+}
+
+// A scene registers its prefabs each time it is built: registered again from the same code, a
+// prefab keeps its prototype; from other code (or a lambda whose captures may differ) it gets a
+// new one, and a handle to the old prefab still reads the old prototype. Either way, clones come
+// from the factory registered last.
+TEST_F(ResourcesTest, ARegistrationFromTheSameCodeKeepsThePrototype) {
+  using Registration = std::function<void(const std::string&)>;
+  struct Case {
+    std::string name;
+    Registration first;
+    Registration again;
+    std::function<void(const PrefabRef<Toast>&)> between;  // done to the loaded prefab
+    bool keeps;
+    float seconds;  // of the prototype and of a clone, after the second registration
+  };
+  const auto function = [](Ref<GameObject> (*make)()) {
+    return [make](const std::string& path) { PrefabRegistry::Register(path, make); };
+  };
+  const auto capturing = [](float seconds) {
+    return [seconds](const std::string& path) { RegisterCapturingToast(path, seconds); };
+  };
+  const std::vector<Case> cases = {
+      {"the same function", function(ThreeSecondToast), function(ThreeSecondToast), nullptr, true,
+       3.0f},
+      {"the same lambda without captures", RegisterLambdaToast, RegisterLambdaToast, nullptr, true,
+       3.0f},
+      {"another function", function(ThreeSecondToast), function(FourSecondToast), nullptr, false,
+       4.0f},
+      {"a lambda with other captures", capturing(3.0f), capturing(4.0f), nullptr, false, 4.0f},
+      {"the same function, its prototype taken into a scene", function(ThreeSecondToast),
+       function(ThreeSecondToast),
+       [](const PrefabRef<Toast>& prefab) {
+         prefab.prototype()->transform()->SetParent(GameObject::Create("Live")->transform());
+       },
+       false, 3.0f},
+      {"the same function, its prototype destroyed", function(ThreeSecondToast),
+       function(ThreeSecondToast),
+       [](const PrefabRef<Toast>& prefab) { Object::Destroy(prefab.prototype()->gameObject()); },
+       false, 3.0f},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::string path = "UI/Toast" + std::to_string(i);
+    c.first(path);
+    const Ref<Prefab> loaded = Resources::Load<Prefab>(path);
+    ASSERT_TRUE(loaded);
+    const PrefabRef<Toast> old = loaded->As<Toast>();
+    const Scene prototypes = old.prototype()->gameObject()->scene();
+    if (c.between) c.between(old);
+    StepFrames(1);
+    const int32_t roots = prototypes.rootCount();
+
+    c.again(path);
+    const Ref<Prefab> reloaded = Resources::Load<Prefab>(path);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded == loaded, c.keeps);
+    EXPECT_EQ(prototypes.rootCount(), roots + (c.keeps ? 0 : 1));
+    EXPECT_FLOAT_EQ(reloaded->As<Toast>()->showSeconds, c.seconds);
+    if (!c.between) {
+      EXPECT_FLOAT_EQ(old->showSeconds, 3.0f) << "the old prefab still reads";
+    }
+    const Ref<Toast> clone = Object::Instantiate(old);
+    ASSERT_TRUE(clone);
+    EXPECT_FLOAT_EQ(clone->showSeconds, c.seconds);
+    EXPECT_TRUE(clone->awake);
+  }
 }
 
 TEST_F(ResourcesTest, TextAndDataAssetsLoadOnceAndSorted) {
