@@ -625,8 +625,8 @@ enum class Lanes { kAll, kWithin, kMasked };
 
 // Eight rows from j on (their covers as `L` reads them), each wear bracketed from a single-
 // precision root: the rows whose bracket holds more than one wear, or whose root is not below
-// rootBelow, are worn from the exact root instead. Floating point only estimates here; every
-// wear is decided exactly.
+// rootBelow, keep their cover and come back as a bit each (row j + k at bit k), for the exact
+// root. Floating point only estimates here; every wear is decided exactly.
 //
 // Why the bracket holds (u = 2^-23, a float's largest relative rounding in any rounding mode):
 // the squares x and y are rounded once each, their sum once and its root once, so s lies within
@@ -639,10 +639,9 @@ enum class Lanes { kAll, kWithin, kMasked };
 // and taken away moves it outward past that. Where both ends floor alike, or the larger floors
 // below one raw unit (nothing is worn), that is the wear.
 template <Lanes L>
-DEPOSITS_TERRAIN_AVX2 inline void EightEstimated(const FloatEstimate& e, FixedQ16* cover,
-                                                 const float* rowSquares,
-                                                 const int64_t* exactSquares, int64_t x,
-                                                 __m256 xSquare, std::size_t j, __m256i lanes) {
+DEPOSITS_TERRAIN_AVX2 inline uint32_t EightEstimated(const FloatEstimate& e, FixedQ16* cover,
+                                                     const float* rowSquares, __m256 xSquare,
+                                                     std::size_t j, __m256i lanes) {
   int* const at = reinterpret_cast<int*>(cover + j);
   const __m256i read = L == Lanes::kMasked ? _mm256_maskload_epi32(at, lanes)
                                            : _mm256_loadu_si256(reinterpret_cast<__m256i*>(at));
@@ -650,7 +649,7 @@ DEPOSITS_TERRAIN_AVX2 inline void EightEstimated(const FloatEstimate& e, FixedQ1
   const __m256i zero = _mm256_setzero_si256();
   const __m256i positive = _mm256_cmpgt_epi32(cur, zero);
   // Eight used-up covers stay as they are (a sweep passes over many already revealed).
-  if (_mm256_testz_si256(positive, positive)) return;
+  if (_mm256_testz_si256(positive, positive)) return 0;
   const __m256 squares = _mm256_loadu_ps(rowSquares + j);
   const __m256 s = _mm256_sqrt_ps(_mm256_add_ps(xSquare, squares));
   // From m = 2^16 on nothing is worn, so the ends are taken no higher (see FloatEstimateHolds).
@@ -675,38 +674,32 @@ DEPOSITS_TERRAIN_AVX2 inline void EightEstimated(const FloatEstimate& e, FixedQ1
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
                         L == Lanes::kWithin ? _mm256_blendv_epi8(read, after, lanes) : after);
   }
-  auto flagged = static_cast<uint32_t>(
+  return static_cast<uint32_t>(
       _mm256_movemask_ps(_mm256_and_ps(unsure, _mm256_castsi256_ps(positive))));
-  while (flagged != 0) [[unlikely]] {
-      const auto k = j + static_cast<std::size_t>(std::countr_zero(flagged));
-      flagged &= flagged - 1;
-      const int32_t wear =
-          WearAt(SquareRootQ16(static_cast<uint64_t>(x) + static_cast<uint64_t>(exactSquares[k])),
-                 e.inv, e.strength);
-      if (wear >= 1) cover[k].raw = WrapSub32(cover[k].raw, wear);
-    }
 }
 
 // A column's rows through the estimate; `within`: the rows up to the next multiple of eight lie
-// within the layer. rowSquares can be read up to that multiple, exactSquares up to rows.
-DEPOSITS_TERRAIN_AVX2 inline void WearColumnFloat(const FloatEstimate& e, FixedQ16* cover,
-                                                  const float* rowSquares,
-                                                  const int64_t* exactSquares, std::size_t rows,
-                                                  int64_t x, bool within) {
-  const __m256 xSquare = _mm256_set1_ps(static_cast<float>(x));
+// within the layer, and rowSquares can be read up to it. Returns the rows the estimate leaves to
+// the exact root, a bit each (a column has at most 64 rows).
+DEPOSITS_TERRAIN_AVX2 inline uint64_t WearColumnFloat(const FloatEstimate& e, FixedQ16* cover,
+                                                      const float* rowSquares, std::size_t rows,
+                                                      bool within, float xSquareF) {
+  const __m256 xSquare = _mm256_set1_ps(xSquareF);
+  uint64_t unsure = 0;
   std::size_t j = 0;
   for (; j + 8 <= rows; j += 8) {
-    EightEstimated<Lanes::kAll>(e, cover, rowSquares, exactSquares, x, xSquare, j, __m256i{});
+    unsure |= uint64_t{EightEstimated<Lanes::kAll>(e, cover, rowSquares, xSquare, j, __m256i{})}
+              << j;
   }
   if (j < rows) {
     const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(rows - j)),
                                              _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    if (within) {
-      EightEstimated<Lanes::kWithin>(e, cover, rowSquares, exactSquares, x, xSquare, j, lanes);
-    } else {
-      EightEstimated<Lanes::kMasked>(e, cover, rowSquares, exactSquares, x, xSquare, j, lanes);
-    }
+    const uint32_t last =
+        within ? EightEstimated<Lanes::kWithin>(e, cover, rowSquares, xSquare, j, lanes)
+               : EightEstimated<Lanes::kMasked>(e, cover, rowSquares, xSquare, j, lanes);
+    unsure |= uint64_t{last} << j;
   }
+  return unsure;
 }
 
 // Each column in turn and each quarter in turn, but for those whose x square alone reaches
@@ -716,6 +709,33 @@ DEPOSITS_TERRAIN_AVX2 inline void WearEachColumn(const RevealColumns& reveal, Av
                                                  const FloatEstimate& e, const float* squares) {
   const Avx2Rows shape = MakeRows(reveal.Rows);
   const bool within = reveal.Readable >= (reveal.Rows + 7) / 8 * 8;
+  // The rows the estimate leaves are worn from their exact roots once 64 columns hold some, and
+  // after the last column. Each row is worn once per reveal, so the order changes nothing, and
+  // the steps call nothing: their constants stay in registers and no branch waits on a step's
+  // result (which rows are left has no pattern a branch could learn).
+  struct Unsure {
+    uint64_t Rows;
+    FixedQ16* Cover;
+    const int64_t* Squares;
+    int64_t X;
+  };
+  std::array<Unsure, 64> unsure;
+  std::size_t unsureCount = 0;
+  const auto wearUnsure = [&] {
+    for (std::size_t n = 0; n < unsureCount; ++n) {
+      uint64_t rows = unsure[n].Rows;
+      FixedQ16* const cover = unsure[n].Cover;
+      while (rows != 0) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(rows));
+        rows &= rows - 1;
+        const int32_t wear = WearAt(SquareRootQ16(static_cast<uint64_t>(unsure[n].X) +
+                                                  static_cast<uint64_t>(unsure[n].Squares[k])),
+                                    e.inv, e.strength);
+        if (wear >= 1) cover[k].raw = WrapSub32(cover[k].raw, wear);
+      }
+    }
+    unsureCount = 0;
+  };
   for (std::size_t i = 0; i < reveal.Columns; ++i) {
     for (std::size_t q = 0; q < 4; ++q) {
       const int64_t x = reveal.XSquares[q * reveal.Columns + i];
@@ -723,7 +743,11 @@ DEPOSITS_TERRAIN_AVX2 inline void WearEachColumn(const RevealColumns& reveal, Av
       const int64_t* const rowSquares = reveal.YSquares + q * reveal.Rows;
       FixedQ16* const cover = reveal.Covers[q] + i * reveal.Stride;
       if constexpr (Estimate) {
-        WearColumnFloat(e, cover, squares + q * reveal.Rows, rowSquares, reveal.Rows, x, within);
+        const uint64_t left = WearColumnFloat(e, cover, squares + q * reveal.Rows, reveal.Rows,
+                                              within, static_cast<float>(x));
+        unsure[unsureCount] = Unsure{left, cover, rowSquares, x};
+        unsureCount += left != 0 ? 1 : 0;
+        if (unsureCount == unsure.size()) wearUnsure();
       } else {
         const uint32_t run = RunOf(shape, rowSquares, reveal.SkipFrom - x, cover);
         std::size_t first = run & 0xFFFFu;
@@ -734,6 +758,7 @@ DEPOSITS_TERRAIN_AVX2 inline void WearEachColumn(const RevealColumns& reveal, Av
       }
     }
   }
+  wearUnsure();
 }
 
 DEPOSITS_TERRAIN_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 inv,

@@ -719,5 +719,66 @@ TEST(TerrainWearTest, TheBestFormWearsARevealAtTheStepsOfTheWearAsThePlainRule) 
   }
 }
 
+// Reveals of many columns whose rows lie at the steps of the wear, so that the estimate leaves
+// rows of most columns to the exact root: more columns of such rows than the vector form holds
+// before it wears them, through the best form as the plain rule wears each column.
+TEST(TerrainWearTest, TheBestFormWearsAWideRevealAtTheStepsOfTheWearAsThePlainRule) {
+  const std::vector<StepCase> cases = {
+      {"the sweep at its strongest", 45.0, 0.062, 60.0},
+      {"a digging head", 10.0, 0.12, 14.0},
+  };
+  CaseRandom random{41};
+  for (const StepCase& sc : cases) {
+    SCOPED_TRACE(sc.name);
+    const StepValues v = ValuesOf(sc);
+    const int64_t skipFrom = SkipFromOf(v.inv, v.strength, v.far);
+    ASSERT_NE(skipFrom, INT64_MAX);
+    const std::vector<int64_t> steps =
+        WearSteps(v.inv, v.strength, int64_t{v.radius.raw} * 17 / 16 + 64, 300);
+    ASSERT_GT(steps.size(), 0u);
+    for (std::size_t s = 0; s < steps.size(); s += 23) {
+      SCOPED_TRACE("step " + std::to_string(steps[s]));
+      const ColumnCase c = ColumnAtStep(steps[s], v, random);
+      const std::size_t rows = c.rowSquares.size();
+      ASSERT_LE(rows, kMaxRunRows);
+      constexpr std::size_t kColumns = 90;
+      std::vector<FixedQ16> covers(4 * kColumns * rows);
+      for (FixedQ16& cover : covers) {
+        const uint32_t pick = random.Next() % 8;
+        cover = FixedQ16::FromRaw(pick == 0 ? 0 : pick == 1 ? 1 : INT32_MAX);
+      }
+      std::vector<FixedQ16> expected = covers;
+      std::vector<int64_t> ySquares;
+      for (std::size_t q = 0; q < 4; ++q) {
+        ySquares.insert(ySquares.end(), c.rowSquares.begin(), c.rowSquares.end());
+      }
+      ySquares.insert(ySquares.end(), 3, 0);
+      for (std::size_t column = 0; column < 4 * kColumns; ++column) {
+        std::vector<FixedQ16> one(
+            expected.begin() + static_cast<std::ptrdiff_t>(column * rows),
+            expected.begin() + static_cast<std::ptrdiff_t>(column * rows + rows));
+        PlainWear(one, c.rowSquares, c.x, v.inv, v.strength);
+        std::copy(one.begin(), one.end(),
+                  expected.begin() + static_cast<std::ptrdiff_t>(column * rows));
+      }
+      const std::vector<int64_t> xSquares(4 * kColumns, c.x);
+      RevealColumns reveal{};
+      reveal.XSquares = xSquares.data();
+      reveal.YSquares = ySquares.data();
+      reveal.Columns = kColumns;
+      reveal.Rows = rows;
+      for (std::size_t q = 0; q < 4; ++q) reveal.Covers[q] = covers.data() + q * kColumns * rows;
+      reveal.Stride = rows;
+      reveal.SkipFrom = skipFrom;
+      reveal.Readable = rows;
+      WearRevealBest()(reveal, v.inv, v.strength);
+      for (std::size_t at = 0; at < covers.size(); ++at) {
+        ASSERT_EQ(covers[at].raw, expected[at].raw)
+            << "column " << at / rows << ", row " << at % rows;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace simulation::terrain_wear
