@@ -24,8 +24,10 @@
 #include "frontend/ui/widgets/small_views.h"
 #include "frontend/util/camera_events.h"
 #include "frontend/util/game_object_extensions.h"
+#include "frontend/util/screen_box.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/input.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
@@ -47,6 +49,31 @@ namespace {
 bool ControlChord(KeyCode key) {
   return (Input::GetKey(KeyCode::LeftControl) && Input::GetKeyDown(key)) ||
          (Input::GetKeyDown(KeyCode::LeftControl) && Input::GetKey(key));
+}
+
+// Whether a screen opened over the menu's content hides the graphic: an active later sibling of
+// the content whose own graphic is opaque and spans the graphic's box. A hidden glow that went on
+// pulsing would change every frame, and the window would draw the whole screen anew each time.
+bool HiddenByAScreen(const platform::engine::Graphic& graphic, const Ref<GameObject>& content) {
+  const Ref<platform::engine::RectTransform> rect = graphic.rectTransform();
+  if (!content || !rect) return false;
+  const Ref<platform::engine::Transform> parent = content->transform()->parent();
+  if (!parent) return false;
+  const ScreenBox hidden = WorldBox(*rect);
+  for (int32_t i = content->transform()->GetSiblingIndex() + 1; i < parent->childCount(); ++i) {
+    const Ref<platform::engine::Transform> screen = parent->GetChild(i);
+    if (!screen->gameObject()->activeSelf()) continue;
+    const Ref<platform::engine::Graphic> cover = screen->GetComponent<platform::engine::Graphic>();
+    const Ref<platform::engine::RectTransform> coverRect =
+        screen.As<platform::engine::RectTransform>();
+    if (!cover || !cover->enabled() || cover->color().a < 1.0f || !coverRect) continue;
+    const ScreenBox box = WorldBox(*coverRect);
+    if (box.left <= hidden.left && box.bottom <= hidden.bottom && box.right >= hidden.right &&
+        box.top >= hidden.top) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -121,7 +148,8 @@ void MainMenu::Start() {
 void MainMenu::OnSdkLoginFinished(bool) { RefreshContinueButton(); }
 
 void MainMenu::Update() {
-  if (PulsingGraphic && PulsingGraphic->gameObject()->activeInHierarchy()) {
+  if (PulsingGraphic && PulsingGraphic->gameObject()->activeInHierarchy() &&
+      !HiddenByAScreen(*PulsingGraphic, ContentObject)) {
     platform::engine::Color c = PulsingGraphic->color();
     c.a = PulseAlpha(platform::engine::Time::time());
     PulsingGraphic->SetColor(c);

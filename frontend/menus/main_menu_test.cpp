@@ -43,12 +43,15 @@
 #include "frontend/util/screen_box.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/render/render_system.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/pointer_event_data.h"
 #include "simulation/campaign/campaign.h"
 #include "simulation/level/recorded_level.h"
 #include "simulation/model/binary_record_io.h"
 #include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/engine_fixture/frame_recorder.h"
 #include "testing/launch_fixture/launch_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
 #include "testing/source_tree/source_tree.h"
@@ -242,6 +245,50 @@ TEST_F(MainMenuTest,
   EXPECT_FALSE(menu->ResumePrompt->activeSelf());
   EXPECT_TRUE(menu->LevelListScreen->activeSelf());
   EXPECT_FALSE(SaveManager::LoadSlotInfo(0));
+}
+
+// The screens Play opens (the level list, or the prompt for a level left unfinished) cover the
+// menu's content and its glow around Play: at rest each frame draws what the one before drew, so
+// a window keeps it without drawing again. A hover still draws, and back on the menu the glow
+// pulses again.
+TEST_F(MainMenuTest, TheScreensPlayOpensStandStillOverTheGlowAndStillReact) {
+  OpenMenuScene();
+  const Ref<MainMenu> menu = GameObject::Find("Menu")->GetComponent<MainMenu>();
+  ASSERT_TRUE(menu->PulsingGraphic->gameObject()->activeInHierarchy());
+  for (const bool suspended : {false, true}) {
+    SCOPED_TRACE(suspended ? "resume prompt" : "level list");
+    SlotInfo slot;
+    if (suspended) {
+      slot.Replay = std::make_shared<ReplayRecord>();
+      slot.Replay->BuildNumber = BuildConfig::BuildNumber();
+    }
+    SaveManager::SaveSlotInfo(slot);
+    const auto recorder = std::make_shared<FrameRecorder>();
+    Rendering::SetRenderer(recorder);
+    menu->ContentObject->transform()->Find("Play")->GetComponent<Button>()->onClick.Invoke();
+    const Ref<GameObject> screen = suspended ? menu->ResumePrompt : menu->LevelListScreen;
+    ASSERT_TRUE(screen->activeSelf());
+    StepFrames(30);
+    for (int frame = 0; frame < 10; ++frame) {
+      const FrameView before = recorder->last;
+      StepFrames(1);
+      const std::vector<std::string> moved = FrameDifferences(before, recorder->last);
+      EXPECT_TRUE(moved.empty()) << "frame " << frame << ": " << ::testing::PrintToString(moved);
+    }
+
+    const Ref<Button> back = screen->transform()->Find("Back")->GetComponent<Button>();
+    const FrameView still = recorder->last;
+    PointerEventData pointer(EventSystem::current());
+    back->OnPointerEnter(pointer);
+    StepFrames(5);
+    EXPECT_FALSE(FrameDifferences(still, recorder->last).empty()) << "the hover";
+    back->onClick.Invoke();
+    StepFrames(5);
+    const FrameView menuFrame = recorder->last;
+    StepFrames(10);
+    EXPECT_FALSE(FrameDifferences(menuFrame, recorder->last).empty()) << "the glow";
+    Rendering::SetRenderer(nullptr);
+  }
 }
 
 TEST_F(MainMenuTest, TesterShortcutsAnswerOnlyAFlaggedUserOfADeveloperBuild) {
